@@ -1,0 +1,70 @@
+#pragma once
+// VB's conversion functions over Variant. Number and date texts are read and written
+// with the given locale (Locale::Current() by default), never the process locale.
+// Failures raise VbError: 13 (Type mismatch) for text that is not a number or date,
+// 94 (Invalid use of Null) for Null where a value is needed, 6 (Overflow) out of range.
+#include <string>
+#include <string_view>
+
+#include "platform/vb/Locale.h"
+#include "platform/vb/Variant.h"
+
+namespace vb {
+
+// CStr: numbers in the locale's shortest form ("1,5"), Boolean as "Verdadero"/"Falso"
+// text of the locale, dates as the short date (and time when not midnight), Empty as "".
+std::string CStr(const Variant& v, const Locale& loc = Locale::Current());
+double CDbl(const Variant& v, const Locale& loc = Locale::Current());
+float CSng(const Variant& v, const Locale& loc = Locale::Current());
+// Halves to even (CLng(2.5) = 2, CLng(3.5) = 4). Range of 32 bits, else error 6.
+std::int32_t CLng(const Variant& v, const Locale& loc = Locale::Current());
+// Halves to even; range of 16 bits, else error 6.
+std::int16_t CInt(const Variant& v, const Locale& loc = Locale::Current());
+std::uint8_t CByte(const Variant& v, const Locale& loc = Locale::Current());
+Currency CCur(const Variant& v, const Locale& loc = Locale::Current());
+OleDate CDate(const Variant& v, const Locale& loc = Locale::Current());
+// Numbers: non-zero is true. Text: "True"/"False", the locale's words, or a number.
+bool CBool(const Variant& v, const Locale& loc = Locale::Current());
+Variant CVar(const Variant& v);
+
+// Val: locale-free; reads the longest leading number (blanks skipped, "&H"/"&O"
+// prefixes, a '.' decimal point, an exponent), 0 when there is none. Never fails.
+double Val(std::string_view text);
+double Val(const Variant& v);
+
+// IsNumeric and IsDate with the locale's separators.
+bool IsNumeric(const Variant& v, const Locale& loc = Locale::Current());
+bool IsDate(const Variant& v, const Locale& loc = Locale::Current());
+inline bool IsNull(const Variant& v) { return v.IsNull(); }
+inline bool IsEmpty(const Variant& v) { return v.IsEmpty(); }
+
+// The `&` operator: both sides as text, Null and Empty counting as "".
+// Null & Null is Null, as in VB.
+Variant Concat(const Variant& a, const Variant& b, const Locale& loc = Locale::Current());
+
+// Nz-like helpers for the common "value or default" reads of fields.
+std::string NzStr(const Variant& v, std::string_view if_null = "");
+double NzDbl(const Variant& v, double if_null = 0.0);
+
+// Arithmetic with VB's type promotion (Integer < Long < Single < Double, Currency,
+// Date); Null propagates; overflow raises 6.
+Variant Add(const Variant& a, const Variant& b);
+Variant Subtract(const Variant& a, const Variant& b);
+Variant Multiply(const Variant& a, const Variant& b);
+Variant Divide(const Variant& a, const Variant& b);      // always Double (or Currency / number)
+Variant IntDivide(const Variant& a, const Variant& b);   // VB's '\'
+Variant Mod(const Variant& a, const Variant& b);
+
+// Comparison with VB's rules (numbers numerically, text binary or text-compare).
+// Null on either side compares as Null: the result is empty (std::nullopt-like -2).
+// Returns -1, 0, 1, or 2 when either side is Null.
+int Compare(const Variant& a, const Variant& b, bool text_compare = false);
+
+// Round: halves to even, as VB's Round(x, digits).
+double Round(double value, int digits = 0);
+Currency Round(Currency value, int digits);
+// Int rounds down, Fix toward zero.
+double Int(double value);
+double Fix(double value);
+
+}  // namespace vb
