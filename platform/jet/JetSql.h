@@ -1,0 +1,89 @@
+// Jet SQL → SQLite SQL translator, and the SQLite functions and collation that
+// make the translated statements give Jet's results.
+//
+// The translator is pure text work: it asks the database only through the
+// callbacks of TranslateContext, so the same front end can later feed a writer
+// for another engine. Translations are cached by statement text.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace jet {
+
+// DAO's dbXxx numbers.
+enum class JetType {
+    Boolean = 1, Byte = 2, Integer = 3, Long = 4, Currency = 5, Single = 6, Double = 7,
+    Date = 8, Binary = 9, Text = 10, LongBinary = 11, Memo = 12, Guid = 15
+};
+
+namespace sql {
+
+enum class StatementKind {
+    Select, Insert, Update, Delete, SelectInto, InsertSelect,
+    CreateTable, AlterTable, DropTable, CreateIndex, DropIndex, Crosstab, Other
+};
+
+struct ColumnDef {
+    std::string name;
+    JetType type = JetType::Text;
+    int size = 0;
+    bool not_null = false;
+    bool autonumber = false;
+    bool primary_key = false;
+    std::string default_text;
+};
+
+struct IndexDef {
+    std::string name, table;
+    std::vector<std::pair<std::string, bool /*descending*/>> columns;
+    bool unique = false, primary = false;
+};
+
+struct DdlInfo {
+    std::string table;
+    std::vector<ColumnDef> add_columns;
+    std::vector<std::string> drop_columns;
+    std::vector<std::pair<std::string, ColumnDef>> alter_columns;
+    std::optional<IndexDef> index;
+    std::string drop_index;
+};
+
+// What the translator may ask of the database; any member may be empty.
+struct TranslateContext {
+    // Jet text of a stored query referenced by name in FROM.
+    std::function<std::optional<std::string>(std::string_view name)> stored_query;
+    // Declared type of a column, to coerce '2024/01/05' against a Date column, True against Yes/No...
+    std::function<std::optional<JetType>(std::string_view table, std::string_view column)> column_type;
+    // IN 'file' → schema alias the caller has ATTACHed.
+    std::function<std::string(std::string_view file_path)> attach;
+    // Run a query, return its first column (crosstab headings).
+    std::function<std::vector<std::string>(const std::string& sqlite_sql)> first_column;
+};
+
+struct Translation {
+    StatementKind kind = StatementKind::Other;
+    std::string sql;
+    // PARAMETERS names and [unknown] references, in order; parameters[i] is bound as ?(i+1).
+    std::vector<std::string> parameters;
+    std::optional<DdlInfo> ddl;
+    // INSERT/UPDATE/DELETE/SELECT INTO target (and the table of DDL statements).
+    std::string target_table;
+};
+
+// Throws vb::VbError with Jet's number (3075 syntax error in expression, 3131 FROM
+// clause, 3134 INSERT INTO, 3144 UPDATE, 3129 invalid SQL statement, ...).
+Translation Translate(std::string_view jet_sql, const TranslateContext& ctx);
+
+}  // namespace sql
+
+// Registers every Jet function, the JETES collation and Jet LIKE on a connection.
+void RegisterJetFunctions(sqlite3* db);
+
+}  // namespace jet
