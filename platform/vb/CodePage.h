@@ -14,4 +14,10 @@ std::string FromCodePage(std::string_view bytes, CodePage cp);
 // UTF-8 when the bytes are valid UTF-8, else read as CP1252 (how legacy files are read).
 std::string FromUtf8OrCp1252(std::string_view bytes);
 
+// One CP1252 byte as a code point. The five bytes CP1252 leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) map to the C1 controls of the same value, so every byte round-trips.
+char32_t Cp1252ToCodePoint(unsigned char byte);
+// The CP1252 byte of a code point, or -1 when CP1252 has none.
+int Cp1252FromCodePoint(char32_t cp);
+
 }  // namespace vb

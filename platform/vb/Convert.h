@@ -31,6 +31,8 @@ Variant CVar(const Variant& v);
 // prefixes, a '.' decimal point, an exponent), 0 when there is none. Never fails.
 double Val(std::string_view text);
 double Val(const Variant& v);
+inline double Val(const std::string& text) { return Val(std::string_view(text)); }
+inline double Val(const char* text) { return Val(std::string_view(text)); }
 
 // IsNumeric and IsDate with the locale's separators.
 bool IsNumeric(const Variant& v, const Locale& loc = Locale::Current());

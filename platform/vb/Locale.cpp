@@ -25,6 +25,9 @@ Locale Locale::EnglishUS() {
     l.day_names = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     l.day_abbrevs = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     l.currency_symbol = "$";
+    l.short_date = "m/d/yyyy";
+    l.long_date = "dddd, mmmm d, yyyy";
+    l.long_time = "h:mm:ss AM/PM";
     return l;
 }
 
@@ -33,6 +36,8 @@ Locale Locale::Invariant() {
     l.name = "invariant";
     l.thousands = '\0';
     l.date_order = DateOrder::YMD;
+    l.short_date = "yyyy/mm/dd";
+    l.long_time = "hh:mm:ss";
     return l;
 }
 

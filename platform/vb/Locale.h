@@ -25,6 +25,12 @@ struct Locale {
     std::array<std::string, 7> day_names{"domingo", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado"};
     std::array<std::string, 7> day_abbrevs{"dom", "lun", "mar", "mié", "jue", "vie", "sáb"};
     std::string currency_symbol = "€";
+    // Masks of the named date formats (same mask language as Format; '/' and ':' stand
+    // for date_separator and time_separator). CStr writes dates with short_date and,
+    // when there is a time of day, long_time.
+    std::string short_date = "dd/mm/yyyy";
+    std::string long_date = "dddd, d \"de\" mmmm \"de\" yyyy";
+    std::string long_time = "h:mm:ss";
 
     static Locale SpanishSpain();
     static Locale EnglishUS();

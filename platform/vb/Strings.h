@@ -60,4 +60,8 @@ std::u32string ToCodePoints(std::string_view utf8);
 std::string FromCodePoints(std::u32string_view cps);
 bool IsValidUtf8(std::string_view bytes);
 
+// Case mapping of one code point, as UCase/LCase use it (ASCII, Latin-1, Latin Extended-A).
+char32_t UpperCodePoint(char32_t c);
+char32_t LowerCodePoint(char32_t c);
+
 }  // namespace vb
