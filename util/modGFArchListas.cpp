@@ -1,0 +1,154 @@
+// File checks, listings and free file names of modGFArch.
+#include <zlib.h>
+
+#include <fstream>
+#include <mutex>
+#include <set>
+
+#include "platform/vb/Convert.h"
+#include "platform/vb/Strings.h"
+#include "util/CollEx.h"
+#include "util/modGFArch.h"
+#include "util/modGFArchFunciones.h"
+#include "util/modGFC_SQL.h"
+
+namespace modGFArch {
+
+namespace fs = std::filesystem;
+using namespace modGFArchFunciones;
+
+namespace {
+
+struct EstadoListas {
+    ProbadorBaseDatos probador;
+    std::set<std::string> probadas;  // upper-cased local paths that passed
+    std::function<void(const std::string&)> registrar_borrar;
+};
+
+EstadoListas& L() {
+    static EstadoListas e;
+    return e;
+}
+
+bool AbreLecturaEscritura(const std::string& ruta) {
+    std::fstream f(RutaNativa(ruta), std::ios::in | std::ios::out | std::ios::binary);
+    return static_cast<bool>(f);
+}
+
+}  // namespace
+
+std::int32_t gfArch_ChecksumArchivo(std::string_view ruta, bool saltarCabecera) {
+    auto bytes = gfArch_LeerBytes(ruta, 0);
+    std::size_t n = bytes.size();
+    std::size_t salto = (saltarCabecera && n > 159391) ? 159391 : 0;
+    // The file's last byte is not part of the sum, as the stored checksums were made.
+    std::size_t cuantos = n - salto - 1;
+    uLong a = adler32(0L, Z_NULL, 0);
+    if (cuantos > 0) a = adler32(a, bytes.data() + salto, static_cast<uInt>(cuantos));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a));
+}
+
+void SetProbadorBaseDatos(ProbadorBaseDatos probador) {
+    L().probador = std::move(probador);
+    L().probadas.clear();
+}
+
+bool gfArch_BaseDatosAccesible(std::string_view ruta, bool reparar, bool forzar) {
+    std::string local = vb::UCase(gfArch_RutaLocal(ruta));
+    auto& e = L();
+    if (!forzar && e.probadas.count(local) && gfArch_Existe(ruta)) return true;
+    if (!gfArch_Existe(ruta)) return false;
+    std::string nativa = RutaNativa(ruta).string();
+    bool ok = false;
+    try {
+        ok = e.probador.probar ? e.probador.probar(nativa) : AbreLecturaEscritura(nativa);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok && reparar) {
+        try {
+            if (e.probador.reparar) e.probador.reparar(nativa);
+        } catch (...) {
+        }
+        return gfArch_BaseDatosAccesible(ruta, false, false);
+    }
+    if (ok) e.probadas.insert(local);
+    return ok;
+}
+
+void SetRegistrarBorrarAlSalir(std::function<void(const std::string&)> fn) { L().registrar_borrar = std::move(fn); }
+
+std::string gfArch_NombreArchivoLibre(std::string_view carpeta, std::string_view prefijo, std::string_view extension,
+                                      std::string_view nombre, bool borrarAlSalir, bool noCrear, bool rutaCompleta) {
+    std::string ruta;
+    bool libre = true;
+    if (rutaCompleta) {
+        ruta = std::string(carpeta);
+        libre = BuscarEntradas(ruta, 0, 1).empty();
+    } else if (!nombre.empty()) {
+        ruta = gfArch_UnirRuta(carpeta, nombre);
+        if (gfArch_Existe(ruta)) {
+            std::string ext;
+            std::string base = gfArch_SepararExtension(nombre, true, ext);
+            if (base.empty()) {
+                base = std::string(nombre);
+                ext.clear();
+            }
+            ruta.clear();
+            for (int n = 1; n <= 200; ++n) {
+                std::string candidato =
+                    gfArch_UnirRuta(carpeta, base + "(" + std::to_string(n) + ")" + (ext.empty() ? "" : "." + ext));
+                if (!gfArch_Existe(candidato)) {
+                    ruta = candidato;
+                    break;
+                }
+            }
+            if (ruta.empty()) return {};
+            libre = false;
+        }
+    } else {
+        auto candidato = [&] {
+            return gfArch_UnirRuta(carpeta, std::string(prefijo) + modGFC::gfc_NuevoGUID(false) + "." +
+                                                std::string(extension));
+        };
+        ruta = candidato();
+        if (gfArch_Existe(ruta)) ruta = candidato();
+    }
+    if (libre) {
+        if (noCrear) {
+            gfArch_Borrar(ruta);
+        } else {
+            gfArch_CrearCarpetas(ruta, true);
+            gfArch_CrearVacio(ruta);
+        }
+    }
+    if (borrarAlSalir && L().registrar_borrar) L().registrar_borrar(ruta);
+    return ruta;
+}
+
+void gfArch_ListarArchivosColEx(std::string_view patron, CollEx& col, std::int32_t limite, bool conFecha,
+                                std::int32_t atributos) {
+    try {
+        std::string carpeta = gfArch_Carpeta(patron, false);
+        std::vector<std::string> temporal;
+        for (const auto& e : BuscarEntradas(patron, atributos, 20000)) {
+            if (atributos == kAtribCarpeta && e.nombre.find('.') != std::string::npos) continue;
+            std::string ruta = carpeta + "/" + e.nombre;
+            if (col.Exist(vb::Variant(ruta))) continue;
+            std::string item = ruta;
+            if (conFecha) item += "," + gfArch_FechaArchivoTexto(ruta);
+            if (limite < 1) col.Add(vb::Variant(item), vb::Variant(ruta));
+            else temporal.push_back(item);
+        }
+        if (limite >= 1 && !temporal.empty()) {
+            std::int64_t hasta = std::max<std::int64_t>(static_cast<std::int64_t>(temporal.size()) - limite, 1);
+            for (auto i = static_cast<std::int64_t>(temporal.size()); i >= hasta; --i) {
+                const std::string& item = temporal[static_cast<std::size_t>(i - 1)];
+                col.Add(vb::Variant(item), vb::Variant(item.substr(0, item.find(','))));
+            }
+        }
+    } catch (...) {
+    }
+}
+
+}  // namespace modGFArch
