@@ -1,0 +1,93 @@
+#pragma once
+// Inside of the window system, shared by its source files (not for other layers).
+#include <cairo.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/win/EventLoop.h"
+#include "platform/win/Window.h"
+
+namespace win::detail {
+
+struct Wnd {
+  HWND h = 0;
+  std::string cls;  // class name as registered
+  WNDPROC proc = nullptr;
+  std::uint32_t cls_style = 0;
+  std::int32_t background = -1;
+  Cursor cursor = Cursor::Arrow;
+  HWND parent = 0;
+  HWND owner = 0;
+  std::uint32_t style = 0;
+  std::uint32_t ex_style = 0;
+  std::intptr_t id = 0;
+  std::intptr_t user = 0;
+  RECT rc;  // relative to the parent's client area; screen for top-level windows
+  std::string text;
+  std::vector<HWND> children;  // top of the z-order first
+  std::map<std::string, std::intptr_t> props;
+  cairo_surface_t* surface = nullptr;
+  RECT dirty;  // client coordinates; empty when nothing to paint
+  bool dirty_erase = false;
+  bool destroying = false;
+  KeyPreview preview;
+};
+
+// The screen backend: where the composed image goes and where input comes from.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual std::vector<RECT> Monitors() = 0;
+  // Shows the composed screen image (covering the monitors' bounding box).
+  virtual void Present(cairo_surface_t* screen, const RECT& bounds) = 0;
+  // Reads pending input and feeds it to win::input; called at every loop pass.
+  virtual void Poll() = 0;
+  virtual void SetCursor(Cursor) {}
+  virtual bool IsSdl() const { return false; }
+};
+
+std::unique_ptr<Backend> MakeHeadlessBackend(std::vector<RECT> monitors);
+std::unique_ptr<Backend> MakeSdlBackend(std::string* error);
+
+struct System {
+  std::unordered_map<HWND, std::unique_ptr<Wnd>> wnds;
+  std::map<std::string, WNDCLASS> classes;  // key: upper-cased name
+  std::vector<HWND> tops;                   // top of the z-order first; topmost band first
+  HWND focus = 0;
+  HWND active = 0;
+  HWND capture = 0;
+  HWND locked = 0;
+  std::uint8_t keys[256] = {};
+  POINT cursor_pos;
+  Cursor cursor = Cursor::Arrow;
+  std::uint32_t last_input_time = 0;
+  // Double-click tracking.
+  HWND last_down_hwnd = 0;
+  int last_down_button = -1;
+  std::uint32_t last_down_time = 0;
+  POINT last_down_pos;
+  bool last_was_double = false;
+  LowLevelKeyboardHook ll_hook;
+  std::vector<MSG> dispatch;  // messages being dispatched, innermost last
+  std::map<std::pair<HWND, std::uintptr_t>, TimerId> window_timers;
+  std::unique_ptr<Backend> backend;
+  std::vector<RECT> monitors;
+  RECT bounds;
+  cairo_surface_t* screen = nullptr;
+  bool screen_dirty = true;
+  bool started = false;
+};
+
+System& Sys();
+Wnd* Find(HWND hwnd);
+// Makes sure a backend exists (the headless one unless another was chosen).
+void EnsureStarted();
+void MarkScreenDirty();
+RECT ScreenRectOf(const Wnd& w);
+void Compose();
+
+}  // namespace win::detail

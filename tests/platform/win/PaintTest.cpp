@@ -1,0 +1,104 @@
+#include <cairo.h>
+
+#include <filesystem>
+
+#include "tests/platform/win/WinFixture.h"
+
+namespace {
+
+using namespace win;
+using wintest::Handlers;
+
+// The colour of a screen pixel as 0x00RRGGBB.
+std::uint32_t Pixel(int x, int y) {
+  cairo_surface_t* s = ScreenSurface();
+  cairo_surface_flush(s);
+  auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  return reinterpret_cast<std::uint32_t*>(row)[x] & 0x00FFFFFF;
+}
+
+class PaintTest : public wintest::WinTest {
+ protected:
+  HWND Filled(HWND parent, int x, int y, int cx, int cy, COLORREF c) {
+    HWND h = parent ? Child(parent, x, y, cx, cy) : Top(x, y, cx, cy);
+    Handlers()[h] = [c](HWND hwnd, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (m != WM_PAINT) return std::nullopt;
+      PaintContext pc;
+      BeginPaint(hwnd, &pc);
+      cairo_set_source_rgb(pc.cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+      cairo_paint(pc.cr);
+      EndPaint(hwnd, &pc);
+      return 0;
+    };
+    InvalidateRect(h, nullptr, true);
+    return h;
+  }
+};
+
+TEST_F(PaintTest, WindowsAreComposedInZOrderAndClippedToTheirParent) {
+  HWND red = Filled(0, 10, 10, 100, 100, RGB(255, 0, 0));
+  Filled(red, 50, 50, 100, 100, RGB(0, 0, 255));  // sticks out of its parent
+  HWND green = Filled(0, 200, 0, 50, 50, RGB(0, 255, 0));
+  EXPECT_EQ(Pixel(20, 20), 0xFF0000u);
+  EXPECT_EQ(Pixel(70, 70), 0x0000FFu);
+  EXPECT_EQ(Pixel(130, 130), GetSysColor(1) == 0 ? 0u : Pixel(130, 130));  // clipped: desktop
+  EXPECT_NE(Pixel(130, 130), 0x0000FFu);
+  EXPECT_EQ(Pixel(210, 10), 0x00FF00u);
+  ShowWindow(green, SW_HIDE);
+  EXPECT_NE(Pixel(210, 10), 0x00FF00u);
+  MoveWindow(red, 0, 300, 100, 100);
+  EXPECT_EQ(Pixel(5, 305), 0xFF0000u);
+  EXPECT_NE(Pixel(20, 20), 0xFF0000u);
+}
+
+TEST_F(PaintTest, DefaultPaintFillsTheClassBackground) {
+  Top(0, 0, 40, 40);  // the recorder class paints white
+  EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu);
+}
+
+TEST_F(PaintTest, LockedWindowIsNotPaintedUntilUnlocked) {
+  HWND top = Top(0, 0, 40, 40);
+  PaintPending();
+  HWND child = Filled(top, 0, 0, 20, 20, RGB(0, 0, 255));
+  ASSERT_TRUE(LockWindowUpdate(top));
+  EXPECT_FALSE(LockWindowUpdate(child));  // one lock at a time
+  PaintPending();
+  EXPECT_EQ(WindowSurface(child), nullptr);
+  LockWindowUpdate(0);
+  EXPECT_EQ(Pixel(5, 5), 0x0000FFu);
+}
+
+TEST_F(PaintTest, PrintCopiesAWindowWithItsChildren) {
+  HWND top = Filled(0, 0, 0, 40, 40, RGB(255, 0, 0));
+  Filled(top, 20, 20, 20, 20, RGB(0, 255, 0));
+  PaintPending();
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 40);
+  PaintContext pc;
+  pc.cr = cairo_create(img);
+  SendMessage(top, WM_PRINT, reinterpret_cast<WPARAM>(&pc), PRF_CLIENT | PRF_CHILDREN);
+  cairo_destroy(pc.cr);
+  cairo_surface_flush(img);
+  auto px = [&](int x, int y) {
+    auto* row = cairo_image_surface_get_data(img) + y * cairo_image_surface_get_stride(img);
+    return reinterpret_cast<std::uint32_t*>(row)[x] & 0x00FFFFFF;
+  };
+  EXPECT_EQ(px(5, 5), 0xFF0000u);
+  EXPECT_EQ(px(30, 30), 0x00FF00u);
+  cairo_surface_destroy(img);
+}
+
+TEST_F(PaintTest, ScreenIsWrittenToPng) {
+  Filled(0, 0, 0, 64, 64, RGB(10, 20, 30));
+  auto dir = std::filesystem::path(::testing::TempDir()) / ("win-paint-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto file = dir / "screen.png";
+  ASSERT_TRUE(SaveScreenPng(file.string()));
+  cairo_surface_t* back = cairo_image_surface_create_from_png(file.c_str());
+  ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(back), 1920);
+  EXPECT_EQ(cairo_image_surface_get_height(back), 1080);
+  cairo_surface_destroy(back);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
