@@ -94,7 +94,10 @@ std::string DateText(OleDate d, const Locale& loc) {
     bool has_time = d.TimePart().Serial() != 0.0;
     if (!has_date) return detail::FormatDate(d, loc.long_time, loc);
     std::string out = detail::FormatDate(d, loc.short_date, loc);
-    if (has_time) out += " " + detail::FormatDate(d, loc.long_time, loc);
+    if (has_time) {
+        out.push_back(' ');
+        out += detail::FormatDate(d, loc.long_time, loc);
+    }
     return out;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/vb/Currency.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/vb/VbError.h"
@@ -42,9 +44,9 @@ Currency Currency::FromDouble(double value) {
     // stored as 2.0000499999..., yet VB gives 2.0000 (even) and 2.00015 gives 2.0002.
     // Going through 15 significant digits removes the representation noise first.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     Currency c;
-    if (TryParse(buf, c)) return c;
+    if (TryParse(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)), c)) return c;
     return FromRaw(static_cast<std::int64_t>(std::nearbyint(scaled)));
 }
 
@@ -110,7 +112,9 @@ std::string Currency::ToString() const {
     if (negative) v = -v;
     auto whole = static_cast<unsigned long long>(v / kScale);
     auto frac = static_cast<unsigned>(v % kScale);
-    std::string s = (negative ? "-" : "") + std::to_string(whole);
+    std::string s;
+    if (negative) s.push_back('-');
+    s += std::to_string(whole);
     if (frac != 0) {
         char buf[8];
         std::snprintf(buf, sizeof buf, "%04u", frac);

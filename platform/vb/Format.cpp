@@ -15,9 +15,15 @@ namespace {
 
 using detail::Decimal;
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return StrComp(a, b, CompareMethod::Text) == 0; }
-
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// Mask keywords are ASCII, so an ASCII comparison is enough (and keeps Format cheap).
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
 
 bool IsSpanish(const Locale& loc) { return loc.name.rfind("es", 0) == 0; }
 
@@ -490,6 +496,10 @@ std::string FormatTextMask(const std::string& text, std::string_view mask) {
 }
 
 std::string NamedFormat(const Variant& value, std::string_view mask, const Locale& loc, bool& matched) {
+    matched = false;
+    // Every named format is a word of letters (with a space or '/'); masks with digit
+    // placeholders never are.
+    if (mask.size() < 5 || mask.find_first_of("0#.\"") != std::string_view::npos) return {};
     matched = true;
     bool spanish = IsSpanish(loc);
     auto boolean = [&](const char* yes, const char* no) { return CBool(value, loc) ? std::string(yes) : std::string(no); };
@@ -544,7 +554,10 @@ std::string Format(const Variant& value, std::string_view mask, const Locale& lo
 std::string FormatNumber(double value, int decimals, bool group, const Locale& loc) {
     if (decimals < 0) Raise(err::kInvalidProcedureCall);
     std::string mask = group ? "#,##0" : "0";
-    if (decimals > 0) mask += "." + std::string(static_cast<std::size_t>(decimals), '0');
+    if (decimals > 0) {
+        mask.push_back('.');
+        mask.append(static_cast<std::size_t>(decimals), '0');
+    }
     return FormatNumberMask(Variant(value), mask, loc);
 }
 

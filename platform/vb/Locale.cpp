@@ -12,23 +12,27 @@ Locale& CurrentStorage() {
 Locale Locale::SpanishSpain() { return Locale{}; }
 
 Locale Locale::EnglishUS() {
-    Locale l;
-    l.name = "en-US";
-    l.decimal = '.';
-    l.thousands = ',';
-    l.date_order = DateOrder::MDY;
-    l.true_text = "True";
-    l.false_text = "False";
-    l.month_names = {"January", "February", "March", "April", "May", "June", "July", "August", "September",
-                     "October", "November", "December"};
-    l.month_abbrevs = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    l.day_names = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    l.day_abbrevs = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    l.currency_symbol = "$";
-    l.short_date = "m/d/yyyy";
-    l.long_date = "dddd, mmmm d, yyyy";
-    l.long_time = "h:mm:ss AM/PM";
-    return l;
+    // Built in one go: assigning short literals over the Spanish texts trips a false
+    // -Wrestrict of GCC 12 at -O2.
+    return Locale{
+        .name = "en-US",
+        .decimal = '.',
+        .thousands = ',',
+        .date_order = DateOrder::MDY,
+        .date_separator = '/',
+        .time_separator = ':',
+        .true_text = "True",
+        .false_text = "False",
+        .month_names = {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+                        "October", "November", "December"},
+        .month_abbrevs = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
+        .day_names = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
+        .day_abbrevs = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
+        .currency_symbol = "$",
+        .short_date = "m/d/yyyy",
+        .long_date = "dddd, mmmm d, yyyy",
+        .long_time = "h:mm:ss AM/PM",
+    };
 }
 
 Locale Locale::Invariant() {

@@ -64,7 +64,7 @@ void RoundDecimal(Decimal& d, int decimals, Tie tie) {
     if (up) {
         if (keep <= 0) {
             // The first kept place is beyond the digits held: the result is one unit there.
-            d.digits = "1";
+            d.digits.assign(1, '1');
             d.point = -decimals + 1;
         } else {
             int i = keep - 1;

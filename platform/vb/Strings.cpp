@@ -261,41 +261,31 @@ std::string RTrim(std::string_view s) {
 
 std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 
-std::string UCase(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {  // fast path for ASCII
-            out.push_back(b >= 'a' && b <= 'z' ? static_cast<char>(b - 32) : static_cast<char>(b));
-            ++i;
-            continue;
-        }
-        std::size_t start = i;
-        char32_t c = DecodeOne(s, i);
-        if (c == kReplacementChar && i - start == 1) out.push_back(s[start]);  // keep stray bytes as they are
-        else AppendUtf8(out, UpperCodePoint(c));
-    }
-    return out;
-}
+namespace {
 
-std::string LCase(std::string_view s) {
+// One pass over the text; bytes that are not UTF-8 are kept as they are.
+std::string MapCase(std::string_view s, char32_t (*map)(char32_t)) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         auto b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) {
-            out.push_back(b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : static_cast<char>(b));
+            out.push_back(static_cast<char>(map(b)));
             ++i;
             continue;
         }
         std::size_t start = i;
         char32_t c = DecodeOne(s, i);
         if (c == kReplacementChar && i - start == 1) out.push_back(s[start]);
-        else AppendUtf8(out, LowerCodePoint(c));
+        else AppendUtf8(out, map(c));
     }
     return out;
 }
+
+}  // namespace
+
+std::string UCase(std::string_view s) { return MapCase(s, UpperCodePoint); }
+std::string LCase(std::string_view s) { return MapCase(s, LowerCodePoint); }
 
 int StrComp(std::string_view a, std::string_view b, CompareMethod cmp) {
     if (cmp == CompareMethod::Binary) {

@@ -5,22 +5,15 @@
 #include <cmath>
 
 #include "platform/vb/VbError.h"
+#include "tests/platform/vb/ErrorNumber.h"
 
 using namespace vb;
+using vbtest::ErrorOf;
 
 namespace {
 
 const Locale kEs = Locale::SpanishSpain();
 const Locale kUs = Locale::EnglishUS();
-
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 TEST(ConvertTest, CStrWritesTheLocaleForms) {
     const std::pair<Variant, const char*> cases[] = {

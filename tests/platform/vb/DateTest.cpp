@@ -5,22 +5,15 @@
 #include <functional>
 
 #include "platform/vb/VbError.h"
+#include "tests/platform/vb/ErrorNumber.h"
 
 using namespace vb;
+using vbtest::ErrorOf;
 
 namespace {
 
 OleDate At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return FromParts(DateParts{y, mo, d, h, mi, s});
-}
-
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.Number();
-    }
-    return 0;
 }
 
 TEST(DateTest, SerialsAroundTheEpochAndLeapYears) {

@@ -5,19 +5,12 @@
 #include <functional>
 
 #include "platform/vb/VbError.h"
+#include "tests/platform/vb/ErrorNumber.h"
 
 using namespace vb;
+using vbtest::ErrorOf;
 
 namespace {
-
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 TEST(StringsTest, PositionsCountCharactersFromOne) {
     const std::pair<std::string, std::string> cases[] = {
