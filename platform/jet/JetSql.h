@@ -6,6 +6,7 @@
 // for another engine. Translations are cached by statement text.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -65,6 +66,13 @@ struct TranslateContext {
     std::function<std::string(std::string_view file_path)> attach;
     // Run a query, return its first column (crosstab headings).
     std::function<std::vector<std::string>(const std::string& sqlite_sql)> first_column;
+
+    // Translations are cached by statement text together with these two: the owner of
+    // the callbacks (the database) sets identity, and bumps generation whenever what the
+    // callbacks answer may have changed (a table or stored query created, altered, dropped).
+    // A context with callbacks and no identity is never cached.
+    const void* identity = nullptr;
+    std::uint64_t generation = 0;
 };
 
 struct Translation {
@@ -79,11 +87,31 @@ struct Translation {
 
 // Throws vb::VbError with Jet's number (3075 syntax error in expression, 3131 FROM
 // clause, 3134 INSERT INTO, 3144 UPDATE, 3129 invalid SQL statement, ...).
+// Crosstabs are never cached: their columns come from the data.
 Translation Translate(std::string_view jet_sql, const TranslateContext& ctx);
+
+// The SQLite declaration of a column ("Nombre" TEXT COLLATE JETES NOT NULL DEFAULT 'x'),
+// the same one CREATE TABLE and ALTER TABLE write. inline_key makes it the table's
+// INTEGER PRIMARY KEY (AUTOINCREMENT for an autonumber). Only constant defaults are
+// written; Date(), Now(), GenGUID() and the like stay in default_text for the layer.
+std::string SqliteColumnDecl(const ColumnDef& column, bool inline_key = false);
+
+// Jet index names are per table, SQLite's per database: the SQLite name of index
+// `index` of `table` ("Mesas.PrimaryKey").
+std::string SqliteIndexName(std::string_view table, std::string_view index);
+
+// Forgets every cached translation (tests, or after the schema changed wholesale).
+void ClearTranslationCache();
 
 }  // namespace sql
 
 // Registers every Jet function, the JETES collation and Jet LIKE on a connection.
+// Throws vb::VbError when SQLite refuses a registration.
 void RegisterJetFunctions(sqlite3* db);
+
+// A Jet function that fails inside a statement (CLng(Null), a division by zero...)
+// makes the statement fail with a message "vb:<number>:<description>". This reads
+// such a message back; false when the message is SQLite's own.
+bool DecodeFunctionError(std::string_view sqlite_message, int& number, std::string& description);
 
 }  // namespace jet

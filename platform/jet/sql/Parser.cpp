@@ -1,0 +1,206 @@
+#include "platform/jet/sql/Parser.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/jet/JetErrors.h"
+#include "platform/vb/OleDate.h"
+
+namespace jet::sql {
+
+Parser::Parser(std::string_view sql, const TranslateContext& ctx) : m_text(sql), m_ctx(ctx) {
+    m_tokens = Tokenize(sql);
+}
+
+const Token& Parser::Peek(std::size_t ahead) const {
+    std::size_t i = m_pos + ahead;
+    return i < m_tokens.size() ? m_tokens[i] : m_tokens.back();
+}
+
+const Token& Parser::Next() {
+    const Token& t = Peek();
+    if (m_pos < m_tokens.size() - 1) ++m_pos;
+    return t;
+}
+
+bool Parser::AcceptWord(std::string_view w) {
+    if (!Peek().IsWord(w)) return false;
+    Next();
+    return true;
+}
+
+bool Parser::AcceptSymbol(std::string_view s) {
+    if (!Peek().IsSymbol(s)) return false;
+    Next();
+    return true;
+}
+
+void Parser::ExpectWord(std::string_view w) {
+    if (!AcceptWord(w)) Fail(Peek().text);
+}
+
+void Parser::ExpectSymbol(std::string_view s) {
+    if (!AcceptSymbol(s)) Fail(Peek().text);
+}
+
+void Parser::Fail(std::string_view what) const {
+    std::string detail(m_text.substr(0, 200));
+    if (!what.empty()) detail = std::string(what) + " — " + detail;
+    jet::Raise(m_error, detail);
+}
+
+void Parser::FailAt(int number) const { jet::Raise(number, std::string(m_text.substr(0, 200))); }
+
+bool Parser::PeekName() const { return Peek().Is(TokenKind::Word) || Peek().Is(TokenKind::Bracketed); }
+
+std::string Parser::ReadName() {
+    if (!PeekName()) Fail(Peek().text);
+    std::string name = Next().text;
+    if (name.empty()) Fail("[]");
+    return name;
+}
+
+Translation Parser::Run() {
+    if (Peek().IsWord("Parameters")) ParseParameters();
+    std::string sql;
+    const Token& t = Peek();
+    if (t.IsWord("Select") || t.IsSymbol("(")) {
+        m_error = jet::err::kSyntaxErrorInExpression;
+        StatementKind kind = StatementKind::Select;
+        SelectParts single;
+        sql = ParseQuery(true, &single, &kind);
+        m_result.kind = kind;
+        if (kind == StatementKind::SelectInto) m_result.target_table = single.into_plain;
+    } else if (t.IsWord("Transform")) {
+        m_error = jet::err::kSyntaxErrorInExpression;
+        sql = ParseTransform();
+        m_result.kind = StatementKind::Crosstab;
+    } else if (t.IsWord("Insert")) {
+        sql = ParseInsert();
+    } else if (t.IsWord("Update")) {
+        sql = ParseUpdate();
+    } else if (t.IsWord("Delete")) {
+        sql = ParseDelete();
+    } else if (t.IsWord("Create")) {
+        sql = ParseCreate();
+    } else if (t.IsWord("Alter")) {
+        sql = ParseAlter();
+    } else if (t.IsWord("Drop")) {
+        sql = ParseDrop();
+    } else {
+        FailAt(jet::err::kInvalidSqlStatement);
+    }
+    AcceptSymbol(";");
+    if (!Peek().Is(TokenKind::End)) FailAt(3142);  // characters found after the end of the statement
+    m_result.sql = std::move(sql);
+    return std::move(m_result);
+}
+
+std::string FormatSerial(double serial) {
+    if (serial == std::floor(serial) && std::fabs(serial) < 1e15) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", serial);
+        return buf;
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", serial);
+    return buf;
+}
+
+std::optional<double> ParseJetDateLiteral(std::string_view text) {
+    // Numbers separated by '/', '-' or '.', then an optional time h:mm[:ss] [AM|PM].
+    std::vector<int> date_parts;
+    std::vector<int> date_widths;
+    std::vector<int> time_parts;
+    int ampm = 0;  // 1 AM, 2 PM
+    std::size_t i = 0;
+    auto skip_spaces = [&] {
+        while (i < text.size() && text[i] == ' ') ++i;
+    };
+    auto read_number = [&](int& value, int& width) {
+        value = 0;
+        width = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            if (width >= 6) return false;
+            value = value * 10 + (text[i] - '0');
+            ++width;
+            ++i;
+        }
+        return width > 0;
+    };
+    skip_spaces();
+    while (i < text.size()) {
+        int value = 0, width = 0;
+        std::size_t start = i;
+        if (!read_number(value, width)) return std::nullopt;
+        if (i < text.size() && text[i] == ':') {
+            i = start;
+            break;
+        }
+        date_parts.push_back(value);
+        date_widths.push_back(width);
+        if (i < text.size() && (text[i] == '/' || text[i] == '-' || text[i] == '.')) {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    skip_spaces();
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        int value = 0, width = 0;
+        if (!read_number(value, width)) return std::nullopt;
+        time_parts.push_back(value);
+        if (i < text.size() && text[i] == ':') {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    skip_spaces();
+    if (i < text.size()) {
+        std::string rest(text.substr(i));
+        for (char& c : rest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+        if (rest == "AM" || rest == "A.M.") ampm = 1;
+        else if (rest == "PM" || rest == "P.M.") ampm = 2;
+        else return std::nullopt;
+        if (time_parts.empty()) return std::nullopt;
+    }
+    if (date_parts.empty() && time_parts.empty()) return std::nullopt;
+    double serial = 0;
+    if (!date_parts.empty()) {
+        if (date_parts.size() != 3) return std::nullopt;
+        int y, m, d;
+        auto year_of = [](int v, int width) { return width <= 2 ? (v < 30 ? 2000 + v : 1900 + v) : v; };
+        if (date_widths[0] >= 3) {
+            y = date_parts[0];
+            m = date_parts[1];
+            d = date_parts[2];
+        } else {
+            // Month first, as Jet reads literals; day first only when that is impossible.
+            y = year_of(date_parts[2], date_widths[2]);
+            m = date_parts[0];
+            d = date_parts[1];
+            if (!vb::IsValidDate(y, m, d)) std::swap(m, d);
+        }
+        if (!vb::IsValidDate(y, m, d)) return std::nullopt;
+        serial = vb::DateSerial(y, m, d).Serial();
+    }
+    if (!time_parts.empty()) {
+        if (time_parts.size() > 3) return std::nullopt;
+        int h = time_parts[0], mi = time_parts.size() > 1 ? time_parts[1] : 0,
+            s = time_parts.size() > 2 ? time_parts[2] : 0;
+        if (ampm) {
+            if (h < 1 || h > 12) return std::nullopt;
+            if (ampm == 1 && h == 12) h = 0;
+            if (ampm == 2 && h != 12) h += 12;
+        }
+        if (h > 23 || mi > 59 || s > 59) return std::nullopt;
+        double fraction = (h * 3600.0 + mi * 60.0 + s) / 86400.0;
+        // Negative serials keep the time as a forward fraction of the day.
+        serial = serial >= 0 ? serial + fraction : serial - fraction;
+    }
+    return serial;
+}
+
+}  // namespace jet::sql

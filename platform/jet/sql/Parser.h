@@ -1,0 +1,157 @@
+#pragma once
+// The recursive-descent reader of Jet SQL. It writes SQLite text as it reads:
+// every parse function returns the SQLite form of what it consumed. Names are
+// resolved as they are met (FROM is read before the select list), so a name that
+// is neither a column of the statement's tables nor a select alias becomes a
+// parameter, as Jet prompts for it.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/jet/JetSql.h"
+#include "platform/jet/sql/Lexer.h"
+
+namespace jet::sql {
+
+// A translated expression and what is known of its value.
+struct Expr {
+    enum class Kind { Other, Column, String, Number, Null, Boolean, Date, Aggregate };
+    std::string sql;
+    Kind kind = Kind::Other;
+    bool is_text = false;        // yields text (literal, &, text functions, Text/Memo column)
+    std::string qualifier;       // Column: table or alias as written ("" when unqualified)
+    std::string column;          // Column: the name
+    std::string value;           // String: the literal's value
+    std::optional<JetType> type; // Column: declared type when the context knows it
+};
+
+// A table, stored query or sub-query in FROM (or the target of UPDATE/DELETE).
+struct Source {
+    std::string ref;     // the name columns are qualified with: alias, else table name
+    std::string table;   // real table name; empty for a sub-query or stored query
+    std::string schema;  // attached schema for IN 'file'
+};
+
+struct OrderTerm {
+    std::string sql;       // as written in the main ORDER BY
+    std::string rank_sql;  // select aliases replaced by their expressions
+    std::string bare;      // the name alone, for the ORDER BY of a UNION
+    bool descending = false;
+};
+
+struct SelectItem {
+    std::string sql;
+    std::string alias;  // empty when the item is *, t.* or a plain column
+};
+
+struct SelectParts {
+    bool distinct = false;
+    std::string top;  // the number after TOP, empty when none
+    bool top_percent = false;
+    std::vector<SelectItem> items;
+    std::string into_table;  // SELECT ... INTO (already quoted, schema included)
+    std::string into_plain;  // its plain name
+    std::string from;        // "FROM ..." or empty
+    std::string where, having;
+    std::vector<std::string> group;
+    std::vector<OrderTerm> order;
+};
+
+class Parser {
+public:
+    Parser(std::string_view sql, const TranslateContext& ctx);
+    Translation Run();
+
+private:
+    friend class StatementWriter;
+    // --- tokens
+    const Token& Peek(std::size_t ahead = 0) const;
+    const Token& Next();
+    bool AcceptWord(std::string_view w);
+    bool AcceptSymbol(std::string_view s);
+    void ExpectWord(std::string_view w);
+    void ExpectSymbol(std::string_view s);
+    [[noreturn]] void Fail(std::string_view what = {}) const;
+    [[noreturn]] void FailAt(int number) const;
+    bool AtClauseEnd() const;
+    // A bare name or [bracketed] name.
+    bool PeekName() const;
+    std::string ReadName();
+
+    // --- expressions (Expression.cpp)
+    Expr ParseExpr();
+    Expr ParseXor();
+    Expr ParseAnd();
+    Expr ParseNot();
+    Expr ParseComparison();
+    Expr ParseConcat();
+    Expr ParseAdditive();
+    Expr ParseMod();
+    Expr ParseIntDiv();
+    Expr ParseMultiplicative();
+    Expr ParseUnary();
+    Expr ParsePower();
+    Expr ParsePrimary();
+    Expr ParseNameOrCall();
+    Expr ParseCall(const std::string& name);
+    Expr ParseSubqueryExpr();
+    Expr ResolveName(std::string qualifier, std::string column);
+    Expr Parameter(const std::string& name);
+    std::string ArgSql(const Expr& e) const;  // Date columns tagged for the Jet functions
+    Expr Coerce(const Expr& value, const Expr& against) const;
+    Expr CoerceToType(const Expr& value, std::optional<JetType> type) const;
+    std::optional<JetType> ColumnType(const std::string& qualifier, const std::string& column) const;
+    const Source* FindSource(std::string_view ref) const;
+    bool IsSelectAlias(std::string_view name) const;
+
+    // --- queries (Select.cpp)
+    std::string ParseQuery(bool allow_into, SelectParts* single = nullptr, StatementKind* kind = nullptr);
+    SelectParts ParseSelectCore(bool allow_into, bool keep_scope = false);
+    void ParseSelectList(SelectParts& parts);
+    void SkipSelectList();
+    std::string ParseFrom();
+    std::string ParseJoinChain();
+    std::string ParseFromItem();
+    std::string ParseTableRef();
+    void ParseOrderBy(SelectParts& parts);
+    std::string ParseInFile();
+    std::string ComposeSelect(const SelectParts& parts, bool with_order) const;
+    std::string ParseTransform();
+
+    // --- other statements (Statements.cpp)
+    std::string ParseInsert();
+    std::string ParseUpdate();
+    std::string ParseDelete();
+    std::string ParseCreate();
+    std::string ParseAlter();
+    std::string ParseDrop();
+    ColumnDef ParseColumnDef();
+    void ParseParameters();
+
+    std::vector<Token> m_tokens;
+    std::size_t m_pos = 0;
+    std::string_view m_text;
+    const TranslateContext& m_ctx;
+    int m_error = 3129;  // Jet's number for a fault in the clause being read
+    Translation m_result;
+    std::vector<std::string> m_declared;          // PARAMETERS names
+    std::vector<std::vector<Source>> m_scopes;    // innermost last
+    std::vector<std::vector<SelectItem>> m_aliases;  // select items of the queries being read
+    std::string m_pivot_filter;                   // set while writing a crosstab cell
+    int m_depth = 0;                              // nesting guard (sub-queries, stored queries)
+    bool m_in_select_list = false;
+    std::size_t m_list_end = 0;                   // where the select list being skipped ends
+    int m_subquery_count = 0;
+    std::vector<std::vector<std::string>> m_unique_columns;  // UNIQUE constraints of CREATE TABLE
+    std::vector<std::string> m_expanding;         // stored queries being expanded
+};
+
+std::string QuoteName(std::string_view name);
+std::string QuoteString(std::string_view value);
+// Reads the text of a #date# literal the way Jet does (month first unless the year
+// leads or the month-first reading is impossible). nullopt when it is not a date.
+std::optional<double> ParseJetDateLiteral(std::string_view text);
+std::string FormatSerial(double serial);
+
+}  // namespace jet::sql

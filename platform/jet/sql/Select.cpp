@@ -1,0 +1,426 @@
+// SELECT, UNION, sub-queries, FROM with joins, TOP with ties and crosstabs.
+#include "platform/jet/JetErrors.h"
+#include "platform/jet/sql/Parser.h"
+
+namespace jet::sql {
+
+namespace {
+
+bool IsJoinWord(const Token& t) {
+    return t.IsWord("Inner") || t.IsWord("Left") || t.IsWord("Right") || t.IsWord("On") || t.IsWord("Where") ||
+           t.IsWord("Group") || t.IsWord("Order") || t.IsWord("Having") || t.IsWord("Union") || t.IsWord("Set") ||
+           t.IsWord("Pivot") || t.IsWord("In") || t.IsWord("With") || t.IsWord("Join") || t.IsWord("Outer") ||
+           t.IsWord("Full") || t.IsWord("Cross") || t.IsWord("Select") || t.IsWord("From") || t.IsWord("Values");
+}
+
+std::string Join(const std::vector<std::string>& parts, std::string_view sep) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += sep;
+        out += parts[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+void Parser::SkipSelectList() {
+    int depth = 0;
+    while (true) {
+        const Token& t = Peek();
+        if (t.Is(TokenKind::End)) break;
+        if (t.IsSymbol("(")) ++depth;
+        if (t.IsSymbol(")")) {
+            if (depth == 0) break;
+            --depth;
+        }
+        if (depth == 0 && (t.IsSymbol(";") || t.IsWord("From") || t.IsWord("Into") || t.IsWord("Where") ||
+                           t.IsWord("Group") || t.IsWord("Order") || t.IsWord("Having") || t.IsWord("Union") ||
+                           t.IsWord("Pivot")))
+            break;
+        Next();
+    }
+    m_list_end = m_pos;
+}
+
+void Parser::ParseSelectList(SelectParts& parts) {
+    m_in_select_list = true;
+    int unnamed = 0;
+    do {
+        SelectItem item;
+        if (AcceptSymbol("*")) {
+            item.sql = "*";
+        } else if (PeekName() && Peek(1).IsSymbol(".") && Peek(2).IsSymbol("*")) {
+            std::string ref = ReadName();
+            Next();
+            Next();
+            const Source* s = FindSource(ref);
+            if (!s) Fail(ref + ".*");
+            item.sql = QuoteName(s->ref) + ".*";
+        } else {
+            Expr e = ParseExpr();
+            item.sql = e.sql;
+            if (AcceptWord("As")) {
+                item.alias = ReadName();
+            } else if (e.kind != Expr::Kind::Column) {
+                // Jet's own names for unnamed expressions.
+                item.alias = "Expr" + std::to_string(1000 + unnamed++);
+            }
+            if (!item.alias.empty()) item.sql += " AS " + QuoteName(item.alias);
+            else item.alias.clear();
+            SelectItem named = item;
+            named.sql = e.sql;
+            m_aliases.back().push_back(named);
+        }
+        parts.items.push_back(item);
+    } while (AcceptSymbol(","));
+    m_in_select_list = false;
+}
+
+std::string Parser::ParseInFile() {
+    if (!(Peek().IsWord("In") && Peek(1).Is(TokenKind::String))) return {};
+    Next();
+    std::string path = Next().text;
+    // IN '' [;DATABASE=c:\x.mdb] or IN '' ';DATABASE=...': the connect string names the file.
+    if (Peek().Is(TokenKind::String) || Peek().Is(TokenKind::Bracketed)) {
+        std::string connect = Next().text;
+        std::string lower = LowerAscii(connect);
+        auto at = lower.find("database=");
+        if (at != std::string::npos) {
+            std::string file = connect.substr(at + 9);
+            auto semi = file.find(';');
+            if (semi != std::string::npos) file.resize(semi);
+            if (path.empty()) path = file;
+        }
+    }
+    if (path.empty() || !m_ctx.attach) FailAt(jet::err::kFileNotFound);
+    return m_ctx.attach(path);
+}
+
+std::string Parser::ParseTableRef() {
+    if (!PeekName()) Fail(Peek().text);
+    std::string name = ReadName();
+    std::string schema = ParseInFile();
+    std::string alias;
+    if (AcceptWord("As")) alias = ReadName();
+    else if (PeekName() && !IsJoinWord(Peek())) alias = ReadName();
+    if (schema.empty() && !alias.empty()) schema = ParseInFile();  // FROM t AS x IN 'file'
+    if (m_scopes.empty()) m_scopes.emplace_back();
+
+    if (schema.empty() && m_ctx.stored_query) {
+        if (auto text = m_ctx.stored_query(name)) {
+            for (const auto& e : m_expanding)
+                if (EqualsNoCase(e, name)) FailAt(jet::err::kInvalidSqlStatement);
+            if (m_depth > 50) FailAt(jet::err::kInvalidSqlStatement);
+            m_expanding.push_back(name);
+            auto saved_tokens = std::move(m_tokens);
+            auto saved_pos = m_pos;
+            auto saved_error = m_error;
+            m_tokens = Tokenize(*text);
+            m_pos = 0;
+            ++m_depth;
+            if (Peek().IsWord("Parameters")) ParseParameters();
+            std::string sub = ParseQuery(false);
+            AcceptSymbol(";");
+            if (!Peek().Is(TokenKind::End)) FailAt(jet::err::kInvalidSqlStatement);
+            --m_depth;
+            m_tokens = std::move(saved_tokens);
+            m_pos = saved_pos;
+            m_error = saved_error;
+            m_expanding.pop_back();
+            Source s;
+            s.ref = alias.empty() ? name : alias;
+            m_scopes.back().push_back(s);
+            return "(" + sub + ") AS " + QuoteName(s.ref);
+        }
+    }
+    Source s;
+    s.ref = alias.empty() ? name : alias;
+    s.table = name;
+    s.schema = schema;
+    m_scopes.back().push_back(s);
+    std::string sql = schema.empty() ? QuoteName(name) : QuoteName(schema) + "." + QuoteName(name);
+    if (!alias.empty()) sql += " AS " + QuoteName(alias);
+    return sql;
+}
+
+std::string Parser::ParseFromItem() {
+    if (AcceptSymbol("(")) {
+        if (Peek().IsWord("Select")) {
+            std::string sub = ParseQuery(false);
+            ExpectSymbol(")");
+            std::string alias;
+            if (AcceptWord("As")) alias = ReadName();
+            else if (PeekName() && !IsJoinWord(Peek())) alias = ReadName();
+            else alias = "Consulta" + std::to_string(++m_subquery_count);
+            Source s;
+            s.ref = alias;
+            if (m_scopes.empty()) m_scopes.emplace_back();
+            m_scopes.back().push_back(s);
+            return "(" + sub + ") AS " + QuoteName(alias);
+        }
+        if (++m_depth > 200) Fail();
+        std::string inner = ParseJoinChain();
+        --m_depth;
+        ExpectSymbol(")");
+        return "(" + inner + ")";
+    }
+    return ParseTableRef();
+}
+
+std::string Parser::ParseJoinChain() {
+    std::string left = ParseFromItem();
+    while (true) {
+        std::string join;
+        if (AcceptWord("Inner")) join = "INNER JOIN";
+        else if (AcceptWord("Left")) join = "LEFT JOIN";
+        else if (AcceptWord("Right")) join = "RIGHT JOIN";
+        else break;
+        if (join != "INNER JOIN") AcceptWord("Outer");
+        ExpectWord("Join");
+        std::string right = ParseFromItem();
+        ExpectWord("On");
+        int saved = m_error;
+        Expr cond = ParseExpr();
+        m_error = saved;
+        left += " " + join + " " + right + " ON " + cond.sql;
+    }
+    return left;
+}
+
+std::string Parser::ParseFrom() {
+    int saved = m_error;
+    m_error = jet::err::kSyntaxErrorInFrom;
+    std::string from = ParseJoinChain();
+    while (AcceptSymbol(",")) from += ", " + ParseJoinChain();
+    m_error = saved;
+    return from;
+}
+
+void Parser::ParseOrderBy(SelectParts& parts) {
+    do {
+        Expr e = ParseExpr();
+        OrderTerm term;
+        bool text = e.is_text && e.kind != Expr::Kind::Column;
+        term.sql = e.sql + (text ? " COLLATE JETES" : "");
+        term.rank_sql = term.sql;
+        if (e.kind == Expr::Kind::Column) {
+            term.bare = e.column;
+            if (e.qualifier.empty() && !m_aliases.empty())
+                for (const auto& item : m_aliases.back())
+                    if (!item.alias.empty() && EqualsNoCase(item.alias, e.column)) term.rank_sql = item.sql;
+        }
+        if (AcceptWord("Desc")) term.descending = true;
+        else AcceptWord("Asc");
+        parts.order.push_back(term);
+    } while (AcceptSymbol(","));
+}
+
+SelectParts Parser::ParseSelectCore(bool allow_into, bool keep_scope) {
+    ExpectWord("Select");
+    SelectParts p;
+    if (AcceptWord("Distinct")) p.distinct = true;
+    else if (!AcceptWord("DistinctRow")) AcceptWord("All");
+    if (AcceptWord("Top")) {
+        if (!Peek().Is(TokenKind::Number)) Fail("TOP");
+        p.top = Next().text;
+        if (p.top.find_first_not_of("0123456789") != std::string::npos && !Peek().IsWord("Percent")) Fail("TOP");
+        p.top_percent = AcceptWord("Percent");
+    }
+    const std::size_t list_start = m_pos;
+    SkipSelectList();
+    const std::size_t list_end = m_list_end;
+    if (list_end == list_start) Fail();
+    m_scopes.emplace_back();
+    m_aliases.emplace_back();
+    if (AcceptWord("Into")) {
+        if (!allow_into) Fail("INTO");
+        p.into_plain = ReadName();
+        std::string schema = ParseInFile();
+        p.into_table = schema.empty() ? QuoteName(p.into_plain) : QuoteName(schema) + "." + QuoteName(p.into_plain);
+    }
+    if (AcceptWord("From")) p.from = "FROM " + ParseFrom();
+    const std::size_t after_from = m_pos;
+    m_pos = list_start;
+    ParseSelectList(p);
+    if (m_pos != list_end) Fail(Peek().text);
+    m_pos = after_from;
+    if (AcceptWord("Where")) p.where = ParseExpr().sql;
+    if (AcceptWord("Group")) {
+        ExpectWord("By");
+        do {
+            Expr g = ParseExpr();
+            p.group.push_back(g.sql + (g.is_text && g.kind != Expr::Kind::Column ? " COLLATE JETES" : ""));
+        } while (AcceptSymbol(","));
+    }
+    if (AcceptWord("Having")) p.having = ParseExpr().sql;
+    if (AcceptWord("Order")) {
+        ExpectWord("By");
+        ParseOrderBy(p);
+    }
+    if (AcceptWord("With")) {  // WITH OWNERACCESS OPTION changes nothing here
+        ExpectWord("OwnerAccess");
+        ExpectWord("Option");
+    }
+    if (!keep_scope) {
+        m_scopes.pop_back();
+        m_aliases.pop_back();
+    }
+    return p;
+}
+
+std::string Parser::ComposeSelect(const SelectParts& p, bool with_order) const {
+    std::string body;  // FROM ... WHERE ... GROUP BY ... HAVING ...
+    if (!p.from.empty()) body += " " + p.from;
+    if (!p.where.empty()) body += " WHERE " + p.where;
+    if (!p.group.empty()) body += " GROUP BY " + Join(p.group, ", ");
+    if (!p.having.empty()) body += " HAVING " + p.having;
+
+    std::vector<std::string> items;
+    for (const auto& i : p.items) items.push_back(i.sql);
+    std::string sql = "SELECT " + std::string(p.distinct ? "DISTINCT " : "") + Join(items, ", ") + body;
+    std::vector<std::string> order, rank;
+    for (const auto& o : p.order) {
+        order.push_back(o.sql + (o.descending ? " DESC" : ""));
+        rank.push_back(o.rank_sql + (o.descending ? " DESC" : ""));
+    }
+    if (with_order && !order.empty()) sql += " ORDER BY " + Join(order, ", ");
+    if (!p.top.empty()) {
+        if (p.top_percent) {
+            // Jet rounds a percentage of rows up.
+            sql += " LIMIT (SELECT CAST((COUNT(*) * " + p.top + " + 99.999999) / 100 AS INTEGER) FROM (SELECT 1" +
+                   body + "))";
+        } else if (!order.empty() && !p.distinct) {
+            // Jet's TOP n keeps the rows that tie with the n-th one on the ORDER BY.
+            sql += " LIMIT (SELECT COUNT(*) FROM (SELECT RANK() OVER (ORDER BY " + Join(rank, ", ") + ") AS jet_rank" +
+                   body + ") WHERE jet_rank <= " + p.top + ")";
+        } else {
+            sql += " LIMIT " + p.top;
+        }
+    }
+    if (!p.into_table.empty()) sql = "CREATE TABLE " + p.into_table + " AS " + sql;
+    return sql;
+}
+
+std::string Parser::ParseQuery(bool allow_into, SelectParts* single, StatementKind* kind) {
+    if (++m_depth > 200) Fail();
+    struct Member {
+        std::string sql;       // already complete, for parenthesised members
+        SelectParts parts;
+        bool composed = false;
+    };
+    std::vector<Member> members;
+    std::vector<bool> all_flags;
+    while (true) {
+        Member m;
+        if (AcceptSymbol("(")) {
+            m.sql = "SELECT * FROM (" + ParseQuery(false) + ")";
+            m.composed = true;
+            ExpectSymbol(")");
+        } else {
+            if (!Peek().IsWord("Select")) Fail(Peek().text);
+            m.parts = ParseSelectCore(allow_into && members.empty());
+        }
+        members.push_back(std::move(m));
+        if (!AcceptWord("Union")) break;
+        all_flags.push_back(AcceptWord("All"));
+    }
+    --m_depth;
+    if (members.size() == 1) {
+        if (members[0].composed) return members[0].sql;
+        if (single) *single = members[0].parts;
+        if (kind) *kind = members[0].parts.into_table.empty() ? StatementKind::Select : StatementKind::SelectInto;
+        return ComposeSelect(members[0].parts, true);
+    }
+    if (kind) *kind = StatementKind::Select;
+    std::string sql;
+    std::vector<OrderTerm> order;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        Member& m = members[i];
+        if (i) sql += all_flags[i - 1] ? " UNION ALL " : " UNION ";
+        if (m.composed) {
+            sql += m.sql;
+            continue;
+        }
+        if (!m.parts.into_table.empty()) Fail("INTO");
+        const bool last = i + 1 == members.size();
+        if (last && m.parts.top.empty()) {
+            // The last ORDER BY sorts the whole union, by the names of its columns.
+            order = m.parts.order;
+            sql += ComposeSelect(m.parts, false);
+        } else if (!m.parts.top.empty() || !m.parts.order.empty()) {
+            sql += "SELECT * FROM (" + ComposeSelect(m.parts, true) + ")";
+        } else {
+            sql += ComposeSelect(m.parts, false);
+        }
+    }
+    if (!order.empty()) {
+        std::vector<std::string> terms;
+        for (const auto& o : order)
+            terms.push_back((o.bare.empty() ? o.sql : QuoteName(o.bare)) + (o.descending ? " DESC" : ""));
+        sql += " ORDER BY " + Join(terms, ", ");
+    }
+    return sql;
+}
+
+std::string Parser::ParseTransform() {
+    ExpectWord("Transform");
+    const std::size_t value_start = m_pos;
+    int depth = 0;
+    while (!Peek().Is(TokenKind::End)) {
+        if (Peek().IsSymbol("(")) ++depth;
+        if (Peek().IsSymbol(")")) --depth;
+        if (depth == 0 && Peek().IsWord("Select")) break;
+        Next();
+    }
+    if (m_pos == value_start || !Peek().IsWord("Select")) Fail("TRANSFORM");
+    SelectParts p = ParseSelectCore(false, true);
+    ExpectWord("Pivot");
+    // Read below the comparisons: a following IN lists the column headings.
+    Expr pivot = ParseConcat();
+    const std::string collate = pivot.is_text ? " COLLATE JETES" : "";
+
+    std::vector<std::pair<std::string, std::string>> headings;  // column name, cell filter
+    if (AcceptWord("In")) {
+        ExpectSymbol("(");
+        do {
+            Expr v = ParseExpr();
+            std::string name = v.kind == Expr::Kind::String ? v.value : v.sql;
+            headings.emplace_back(name, "(" + pivot.sql + ") = " + v.sql + (v.is_text ? " COLLATE JETES" : collate));
+        } while (AcceptSymbol(","));
+        ExpectSymbol(")");
+    } else {
+        if (!m_ctx.first_column) FailAt(jet::err::kInvalidSqlStatement);
+        std::string query = "SELECT CAST(jet_p AS TEXT) FROM (SELECT DISTINCT " + pivot.sql + collate + " AS jet_p";
+        if (!p.from.empty()) query += " " + p.from;
+        if (!p.where.empty()) query += " WHERE " + p.where;
+        query += ") WHERE jet_p IS NOT NULL ORDER BY jet_p COLLATE JETES";
+        for (const auto& v : m_ctx.first_column(query))
+            headings.emplace_back(v, "CAST(" + pivot.sql + " AS TEXT) = " + QuoteString(v) + collate);
+    }
+    const std::size_t end_pos = m_pos;
+    for (const auto& [name, filter] : headings) {
+        m_pos = value_start;
+        m_pivot_filter = filter;
+        Expr cell = ParseExpr();
+        m_pivot_filter.clear();
+        if (AcceptWord("As")) ReadName();
+        if (!Peek().IsWord("Select")) Fail("TRANSFORM");
+        SelectItem item;
+        item.alias = name;
+        item.sql = cell.sql + " AS " + QuoteName(name);
+        p.items.push_back(item);
+    }
+    m_pos = end_pos;
+    m_scopes.pop_back();
+    m_aliases.pop_back();
+    if (p.order.empty())
+        for (const auto& g : p.group) {
+            OrderTerm t;
+            t.sql = t.rank_sql = g;
+            p.order.push_back(t);
+        }
+    return ComposeSelect(p, true);
+}
+
+}  // namespace jet::sql

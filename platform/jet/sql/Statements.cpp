@@ -1,0 +1,544 @@
+// INSERT, UPDATE and DELETE (joins included), PARAMETERS and DDL.
+#include "platform/jet/JetErrors.h"
+#include "platform/jet/sql/Parser.h"
+
+namespace jet::sql {
+
+namespace {
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + QuoteName(names[i]);
+    return out;
+}
+
+}  // namespace
+
+void Parser::ParseParameters() {
+    ExpectWord("Parameters");
+    do {
+        std::string name = ReadName();
+        // The type (Text, Long, DateTime, Currency, Text (255)...) only documents the
+        // prompt: the caller binds values of their own type.
+        if (PeekName()) ReadName();
+        if (AcceptSymbol("(")) {
+            while (!Peek().IsSymbol(")") && !Peek().Is(TokenKind::End)) Next();
+            ExpectSymbol(")");
+        }
+        m_declared.push_back(name);
+        Parameter(name);
+    } while (AcceptSymbol(","));
+    ExpectSymbol(";");
+}
+
+std::string Parser::ParseInsert() {
+    m_error = jet::err::kSyntaxErrorInInsert;
+    ExpectWord("Insert");
+    ExpectWord("Into");
+    std::string table = ReadName();
+    std::string schema = ParseInFile();
+    m_result.target_table = table;
+    std::string target = schema.empty() ? QuoteName(table) : QuoteName(schema) + "." + QuoteName(table);
+    std::vector<std::string> columns;
+    if (Peek().IsSymbol("(") && !Peek(1).IsWord("Select")) {
+        Next();
+        do {
+            std::string c = ReadName();
+            // Jet accepts Table.Column in the column list.
+            if (AcceptSymbol(".")) c = ReadName();
+            columns.push_back(c);
+        } while (AcceptSymbol(","));
+        ExpectSymbol(")");
+    }
+    std::string sql = "INSERT INTO " + target + (columns.empty() ? "" : " (" + JoinNames(columns) + ")");
+    if (AcceptWord("Values")) {
+        m_result.kind = StatementKind::Insert;
+        ExpectSymbol("(");
+        std::vector<std::string> values;
+        m_scopes.emplace_back();
+        do {
+            Expr v = ParseExpr();
+            if (values.size() < columns.size() && m_ctx.column_type)
+                v = CoerceToType(v, m_ctx.column_type(table, columns[values.size()]));
+            values.push_back(v.sql);
+        } while (AcceptSymbol(","));
+        m_scopes.pop_back();
+        ExpectSymbol(")");
+        if (!columns.empty() && values.size() != columns.size()) FailAt(jet::err::kSyntaxErrorInInsert);
+        sql += " VALUES (";
+        for (std::size_t i = 0; i < values.size(); ++i) sql += (i ? ", " : "") + values[i];
+        return sql + ")";
+    }
+    if (Peek().IsWord("Select") || Peek().IsSymbol("(")) {
+        m_result.kind = StatementKind::InsertSelect;
+        return sql + " " + ParseQuery(false);
+    }
+    Fail(Peek().text);
+}
+
+std::string Parser::ParseUpdate() {
+    m_error = jet::err::kSyntaxErrorInUpdate;
+    ExpectWord("Update");
+    m_result.kind = StatementKind::Update;
+    m_scopes.emplace_back();
+    m_aliases.emplace_back();
+    const std::string from = ParseJoinChain();
+    ExpectWord("Set");
+    struct Assignment {
+        std::string column, value;
+    };
+    std::vector<Assignment> sets;
+    const Source* target = nullptr;
+    do {
+        std::string first = ReadName();
+        std::string column = first;
+        const Source* s = nullptr;
+        if (AcceptSymbol(".")) {
+            column = ReadName();
+            s = FindSource(first);
+            if (!s) FailAt(jet::err::kSyntaxErrorInUpdate);
+        } else {
+            s = &m_scopes.back().front();
+        }
+        if (target && !EqualsNoCase(target->ref, s->ref)) FailAt(jet::err::kSyntaxErrorInUpdate);
+        target = s;
+        ExpectSymbol("=");
+        int saved = m_error;
+        m_error = jet::err::kSyntaxErrorInExpression;
+        Expr v = ParseExpr();
+        m_error = saved;
+        if (m_ctx.column_type && !s->table.empty()) v = CoerceToType(v, m_ctx.column_type(s->table, column));
+        sets.push_back({column, v.sql});
+    } while (AcceptSymbol(","));
+    if (!target || target->table.empty()) FailAt(jet::err::kSyntaxErrorInUpdate);
+    std::string where;
+    if (AcceptWord("Where")) {
+        m_error = jet::err::kSyntaxErrorInExpression;
+        where = " WHERE " + ParseExpr().sql;
+    }
+    const Source t = *target;
+    const bool single = m_scopes.back().size() == 1;
+    m_scopes.pop_back();
+    m_aliases.pop_back();
+    m_result.target_table = t.table;
+    const std::string table = t.schema.empty() ? QuoteName(t.table) : QuoteName(t.schema) + "." + QuoteName(t.table);
+    std::string sql = "UPDATE " + table;
+    if (single) {
+        if (!EqualsNoCase(t.ref, t.table)) sql += " AS " + QuoteName(t.ref);
+        sql += " SET ";
+        for (std::size_t i = 0; i < sets.size(); ++i)
+            sql += (i ? ", " : "") + QuoteName(sets[i].column) + " = " + sets[i].value;
+        return sql + where;
+    }
+    // Joined update: the rows to change and their new values come from the join,
+    // matched back to the target by rowid.
+    std::string values = QuoteName(t.ref) + ".rowid AS jet_rid";
+    sql += " SET ";
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        values += ", " + sets[i].value + " AS jet_v" + std::to_string(i);
+        sql += (i ? ", " : "") + QuoteName(sets[i].column) + " = jet_q.jet_v" + std::to_string(i);
+    }
+    sql += " FROM (SELECT " + values + " FROM " + from + where + ") AS jet_q WHERE " + QuoteName(t.table) +
+           ".rowid = jet_q.jet_rid";
+    return sql;
+}
+
+std::string Parser::ParseDelete() {
+    m_error = 3128;  // specify the table containing the records to delete
+    ExpectWord("Delete");
+    m_result.kind = StatementKind::Delete;
+    std::string target_ref;
+    if (!AcceptSymbol("*")) {
+        if (!Peek().IsWord("From")) {
+            target_ref = ReadName();
+            if (AcceptSymbol(".")) ExpectSymbol("*");
+            while (AcceptSymbol(",")) {  // DELETE a.*, b.* FROM: Jet deletes from the first
+                ReadName();
+                if (AcceptSymbol(".")) ExpectSymbol("*");
+            }
+        }
+    }
+    ExpectWord("From");
+    m_scopes.emplace_back();
+    m_aliases.emplace_back();
+    const std::string from = ParseFrom();
+    std::string where;
+    if (AcceptWord("Where")) {
+        m_error = jet::err::kSyntaxErrorInExpression;
+        where = " WHERE " + ParseExpr().sql;
+    }
+    const Source* target = target_ref.empty() ? &m_scopes.back().front() : FindSource(target_ref);
+    if (!target || target->table.empty()) FailAt(3128);
+    const Source t = *target;
+    const bool single = m_scopes.back().size() == 1 && EqualsNoCase(t.ref, t.table);
+    m_scopes.pop_back();
+    m_aliases.pop_back();
+    m_result.target_table = t.table;
+    const std::string table = t.schema.empty() ? QuoteName(t.table) : QuoteName(t.schema) + "." + QuoteName(t.table);
+    if (single) return "DELETE FROM " + table + where;
+    return "DELETE FROM " + table + " WHERE rowid IN (SELECT " + QuoteName(t.ref) + ".rowid FROM " + from + where + ")";
+}
+
+ColumnDef Parser::ParseColumnDef() {
+    ColumnDef c;
+    c.name = ReadName();
+    if (!Peek().Is(TokenKind::Word)) FailAt(jet::err::kSyntaxErrorInFieldDefinition);
+    std::string type = LowerAscii(Next().text);
+    int size = 0;
+    if (AcceptSymbol("(")) {
+        if (!Peek().Is(TokenKind::Number)) FailAt(jet::err::kSyntaxErrorInFieldDefinition);
+        try {
+            size = std::stoi(Next().text);
+        } catch (const std::exception&) {
+            FailAt(jet::err::kSyntaxErrorInFieldDefinition);
+        }
+        while (AcceptSymbol(",")) {  // COUNTER(seed, increment), NUMERIC(p, s)
+            if (!Peek().Is(TokenKind::Number)) FailAt(jet::err::kSyntaxErrorInFieldDefinition);
+            Next();
+        }
+        ExpectSymbol(")");
+    }
+    auto is = [&](std::initializer_list<std::string_view> names) {
+        for (auto n : names)
+            if (type == n) return true;
+        return false;
+    };
+    if (is({"text", "varchar", "char", "string", "alphanumeric", "nvarchar", "nchar", "character"})) {
+        c.type = JetType::Text;
+        c.size = size > 0 ? size : 255;
+        if (c.size > 255) FailAt(jet::err::kSyntaxErrorInFieldDefinition);
+    } else if (is({"memo", "longtext", "note", "longchar", "ntext"})) {
+        c.type = JetType::Memo;
+    } else if (is({"long", "int", "integer", "integer4"})) {
+        c.type = JetType::Long;
+    } else if (is({"short", "smallint", "integer2"})) {
+        c.type = JetType::Integer;
+    } else if (is({"byte", "tinyint", "integer1"})) {
+        c.type = JetType::Byte;
+    } else if (is({"single", "real", "float4", "ieeesingle"})) {
+        c.type = JetType::Single;
+    } else if (is({"double", "float", "float8", "number", "numeric", "ieeedouble", "decimal"})) {
+        c.type = JetType::Double;
+    } else if (is({"currency", "money"})) {
+        c.type = JetType::Currency;
+    } else if (is({"datetime", "date", "time", "timestamp"})) {
+        c.type = JetType::Date;
+    } else if (is({"yesno", "bit", "logical", "logical1", "boolean"})) {
+        c.type = JetType::Boolean;
+    } else if (is({"guid", "uniqueidentifier"})) {
+        c.type = JetType::Guid;
+    } else if (is({"counter", "autoincrement", "identity"})) {
+        c.type = JetType::Long;
+        c.autonumber = true;
+    } else if (is({"binary", "varbinary"})) {
+        c.type = JetType::Binary;
+        c.size = size > 0 ? size : 255;
+    } else if (is({"longbinary", "oleobject", "image", "general"})) {
+        c.type = JetType::LongBinary;
+    } else {
+        FailAt(jet::err::kInvalidFieldDataType);
+    }
+    while (true) {
+        if (AcceptWord("Not")) {
+            ExpectWord("Null");
+            c.not_null = true;
+        } else if (AcceptWord("Null")) {
+        } else if (AcceptWord("Primary")) {
+            ExpectWord("Key");
+            c.primary_key = true;
+        } else if (AcceptWord("Unique")) {
+            m_unique_columns.push_back({c.name});
+        } else if (AcceptWord("Constraint")) {
+            ReadName();
+            if (AcceptWord("Primary")) {
+                ExpectWord("Key");
+                c.primary_key = true;
+            } else {
+                ExpectWord("Unique");
+                m_unique_columns.push_back({c.name});
+            }
+        } else if (AcceptWord("Default")) {
+            // Kept as written; only constants become SQLite defaults, the layer fills the rest.
+            const std::size_t start = Peek().offset;
+            int depth = 0;
+            while (!Peek().Is(TokenKind::End)) {
+                if (Peek().IsSymbol("(")) ++depth;
+                if (Peek().IsSymbol(")")) {
+                    if (depth == 0) break;
+                    --depth;
+                }
+                if (depth == 0 && (Peek().IsSymbol(",") || Peek().IsWord("Not") || Peek().IsWord("Primary") ||
+                                   Peek().IsWord("Constraint") || Peek().IsWord("Unique")))
+                    break;
+                Next();
+            }
+            std::size_t end = Peek().Is(TokenKind::End) ? m_text.size() : Peek().offset;
+            std::string text(m_text.substr(start, end - start));
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            if (text.empty()) FailAt(jet::err::kSyntaxErrorInFieldDefinition);
+            c.default_text = text;
+        } else if (AcceptWord("With")) {
+            if (!AcceptWord("Compression")) ExpectWord("Comp");
+        } else {
+            break;
+        }
+    }
+    return c;
+}
+
+namespace {
+
+std::string SqliteDefault(const ColumnDef& c) {
+    if (c.default_text.empty()) return {};
+    std::vector<Token> tokens;
+    try {
+        tokens = Tokenize(c.default_text);
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::size_t i = 0;
+    bool negative = false;
+    if (tokens.size() == 3 && tokens[0].IsSymbol("-")) {
+        negative = true;
+        i = 1;
+    }
+    if (tokens.size() != i + 2) return {};
+    const Token& t = tokens[i];
+    switch (t.kind) {
+    case TokenKind::Number: return (negative ? "-" : "") + t.text;
+    case TokenKind::String:
+        if (negative) return {};
+        if (c.type == JetType::Date) {
+            return {};  // a date written as text is read with the till's locale, by the layer
+        }
+        return QuoteString(t.text);
+    case TokenKind::Date:
+        if (auto serial = ParseJetDateLiteral(t.text); serial && !negative) return FormatSerial(*serial);
+        return {};
+    case TokenKind::Word:
+        if (negative) return {};
+        if (t.IsWord("True") || t.IsWord("Yes")) return "-1";
+        if (t.IsWord("False") || t.IsWord("No")) return "0";
+        if (t.IsWord("Null")) return "NULL";
+        return {};
+    default: return {};
+    }
+}
+
+}  // namespace
+
+std::string SqliteColumnDecl(const ColumnDef& c, bool inline_key) {
+    std::string sql = QuoteName(c.name) + " ";
+    switch (c.type) {
+    case JetType::Boolean:
+    case JetType::Byte:
+    case JetType::Integer:
+    case JetType::Long: sql += "INTEGER"; break;
+    case JetType::Currency:
+    case JetType::Single:
+    case JetType::Double:
+    case JetType::Date: sql += "REAL"; break;
+    case JetType::Text:
+    case JetType::Memo:
+    case JetType::Guid: sql += "TEXT COLLATE JETES"; break;
+    case JetType::Binary:
+    case JetType::LongBinary: sql += "BLOB"; break;
+    }
+    if (inline_key) sql += c.autonumber ? " PRIMARY KEY AUTOINCREMENT" : " PRIMARY KEY";
+    if (c.not_null) sql += " NOT NULL";
+    std::string def = SqliteDefault(c);
+    if (!def.empty()) sql += " DEFAULT " + (def[0] == '-' ? "(" + def + ")" : def);
+    return sql;
+}
+
+std::string SqliteIndexName(std::string_view table, std::string_view index) {
+    return std::string(table) + "." + std::string(index);
+}
+
+std::string Parser::ParseCreate() {
+    m_error = 3290;  // syntax error in CREATE TABLE
+    ExpectWord("Create");
+    const bool unique = AcceptWord("Unique");
+    if (AcceptWord("Index")) {
+        m_error = 3289;
+        IndexDef idx;
+        idx.name = ReadName();
+        ExpectWord("On");
+        idx.table = ReadName();
+        idx.unique = unique;
+        ExpectSymbol("(");
+        do {
+            std::string col = ReadName();
+            bool desc = AcceptWord("Desc");
+            if (!desc) AcceptWord("Asc");
+            idx.columns.emplace_back(col, desc);
+        } while (AcceptSymbol(","));
+        ExpectSymbol(")");
+        if (AcceptWord("With")) {
+            do {
+                if (AcceptWord("Primary")) idx.primary = idx.unique = true;
+                else if (AcceptWord("Disallow")) ExpectWord("Null");
+                else if (AcceptWord("Ignore")) ExpectWord("Null");
+                else Fail(Peek().text);
+            } while (true && (Peek().IsWord("Primary") || Peek().IsWord("Disallow") || Peek().IsWord("Ignore")));
+        }
+        m_result.kind = StatementKind::CreateIndex;
+        m_result.target_table = idx.table;
+        std::string sql = std::string("CREATE ") + (idx.unique ? "UNIQUE " : "") + "INDEX " +
+                          QuoteName(SqliteIndexName(idx.table, idx.name)) + " ON " + QuoteName(idx.table) + " (";
+        for (std::size_t i = 0; i < idx.columns.size(); ++i)
+            sql += (i ? ", " : "") + QuoteName(idx.columns[i].first) + (idx.columns[i].second ? " DESC" : "");
+        sql += ")";
+        DdlInfo ddl;
+        ddl.table = idx.table;
+        ddl.index = idx;
+        m_result.ddl = ddl;
+        return sql;
+    }
+    if (unique) Fail("UNIQUE");
+    ExpectWord("Table");
+    DdlInfo ddl;
+    ddl.table = ReadName();
+    m_result.kind = StatementKind::CreateTable;
+    m_result.target_table = ddl.table;
+    ExpectSymbol("(");
+    std::vector<std::string> key;
+    std::string key_name = "PrimaryKey";
+    m_unique_columns.clear();
+    do {
+        if (Peek().IsWord("Constraint") || Peek().IsWord("Primary") || Peek().IsWord("Unique")) {
+            if (AcceptWord("Constraint")) key_name = ReadName();
+            bool primary = AcceptWord("Primary");
+            if (primary) ExpectWord("Key");
+            else ExpectWord("Unique");
+            ExpectSymbol("(");
+            std::vector<std::string> cols;
+            do cols.push_back(ReadName());
+            while (AcceptSymbol(","));
+            ExpectSymbol(")");
+            if (primary) {
+                if (!key.empty()) Fail("PRIMARY KEY");
+                key = cols;
+            } else {
+                m_unique_columns.push_back(cols);
+            }
+            continue;
+        }
+        ColumnDef c = ParseColumnDef();
+        for (const auto& other : ddl.add_columns)
+            if (EqualsNoCase(other.name, c.name)) FailAt(jet::err::kFieldExists);
+        if (c.primary_key) {
+            if (!key.empty()) Fail("PRIMARY KEY");
+            key.push_back(c.name);
+        }
+        ddl.add_columns.push_back(c);
+    } while (AcceptSymbol(","));
+    ExpectSymbol(")");
+    if (ddl.add_columns.empty()) FailAt(jet::err::kNoFieldsInTable);
+    for (auto& c : ddl.add_columns)
+        for (const auto& k : key)
+            if (EqualsNoCase(k, c.name)) c.primary_key = true;
+    for (const auto& k : key) {
+        bool found = false;
+        for (const auto& c : ddl.add_columns) found = found || EqualsNoCase(k, c.name);
+        if (!found) Fail(k);
+    }
+    // An autonumber that is the table's only key is SQLite's own rowid counter.
+    const ColumnDef* counter = nullptr;
+    int counters = 0;
+    for (const auto& c : ddl.add_columns)
+        if (c.autonumber) {
+            counter = &c;
+            ++counters;
+        }
+    const bool inline_counter =
+        counters == 1 && (key.empty() || (key.size() == 1 && EqualsNoCase(key[0], counter->name)));
+    std::string sql = "CREATE TABLE " + QuoteName(ddl.table) + " (";
+    for (std::size_t i = 0; i < ddl.add_columns.size(); ++i) {
+        const ColumnDef& c = ddl.add_columns[i];
+        const bool inline_key = inline_counter && &c == counter;
+        sql += (i ? ", " : "") + SqliteColumnDecl(c, inline_key);
+    }
+    if (!key.empty() && !inline_counter) sql += ", PRIMARY KEY (" + JoinNames(key) + ")";
+    for (const auto& u : m_unique_columns) sql += ", UNIQUE (" + JoinNames(u) + ")";
+    sql += ")";
+    if (!key.empty()) {
+        IndexDef idx;
+        idx.name = key_name;
+        idx.table = ddl.table;
+        idx.primary = idx.unique = true;
+        for (const auto& k : key) idx.columns.emplace_back(k, false);
+        ddl.index = idx;
+    }
+    m_result.ddl = ddl;
+    return sql;
+}
+
+std::string Parser::ParseAlter() {
+    m_error = 3293;  // syntax error in ALTER TABLE
+    ExpectWord("Alter");
+    ExpectWord("Table");
+    DdlInfo ddl;
+    ddl.table = ReadName();
+    m_result.kind = StatementKind::AlterTable;
+    m_result.target_table = ddl.table;
+    std::string sql;
+    if (AcceptWord("Add")) {
+        if (Peek().IsWord("Constraint") || Peek().IsWord("Primary")) Fail(Peek().text);
+        AcceptWord("Column");
+        do {
+            ColumnDef c = ParseColumnDef();
+            // SQLite cannot add a key or a NOT NULL column without a default to a
+            // filled table: the layer checks those from its own catalogue.
+            ColumnDef stored = c;
+            stored.primary_key = false;
+            if (SqliteDefault(c).empty()) stored.not_null = false;
+            if (!sql.empty()) sql += "; ";
+            sql += "ALTER TABLE " + QuoteName(ddl.table) + " ADD COLUMN " + SqliteColumnDecl(stored, false);
+            ddl.add_columns.push_back(c);
+        } while (AcceptSymbol(","));
+    } else if (AcceptWord("Drop")) {
+        if (Peek().IsWord("Constraint")) {
+            Next();
+            ddl.drop_index = ReadName();
+            sql = "DROP INDEX " + QuoteName(SqliteIndexName(ddl.table, ddl.drop_index));
+        } else {
+            AcceptWord("Column");
+            std::string c = ReadName();
+            ddl.drop_columns.push_back(c);
+            sql = "ALTER TABLE " + QuoteName(ddl.table) + " DROP COLUMN " + QuoteName(c);
+        }
+    } else if (AcceptWord("Alter")) {
+        AcceptWord("Column");
+        ColumnDef c = ParseColumnDef();
+        ddl.alter_columns.emplace_back(c.name, c);
+        // SQLite cannot change a column's type in place: the layer rebuilds the table.
+    } else {
+        Fail(Peek().text);
+    }
+    m_result.ddl = ddl;
+    return sql;
+}
+
+std::string Parser::ParseDrop() {
+    m_error = 3295;  // syntax error in DROP TABLE or DROP INDEX
+    ExpectWord("Drop");
+    DdlInfo ddl;
+    if (AcceptWord("Table")) {
+        ddl.table = ReadName();
+        m_result.kind = StatementKind::DropTable;
+        m_result.target_table = ddl.table;
+        m_result.ddl = ddl;
+        return "DROP TABLE " + QuoteName(ddl.table);
+    }
+    ExpectWord("Index");
+    ddl.drop_index = ReadName();
+    ExpectWord("On");
+    ddl.table = ReadName();
+    m_result.kind = StatementKind::DropIndex;
+    m_result.target_table = ddl.table;
+    m_result.ddl = ddl;
+    return "DROP INDEX " + QuoteName(SqliteIndexName(ddl.table, ddl.drop_index));
+}
+
+}  // namespace jet::sql

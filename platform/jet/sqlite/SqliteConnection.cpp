@@ -1,0 +1,357 @@
+// The SQLite side of the engine seam: connection set-up (functions, collation, time-outs,
+// journal and locking modes) and the translation of SQLite's result codes into Jet's numbers.
+#include <sqlite3.h>
+#include <sys/statfs.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <system_error>
+#include <vector>
+
+#include "platform/jet/Connection.h"
+#include "platform/jet/JetErrors.h"
+#include "platform/jet/JetSql.h"
+#include "platform/jet/Values.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/OleDate.h"
+
+namespace jet {
+namespace {
+
+// statfs magic numbers of the network file systems whose byte-range locks SQLite
+// cannot trust.
+constexpr long kNfsMagic = 0x6969;
+constexpr long kSmbMagic = 0x517B;
+constexpr long kCifsMagic = 0xFF534D42;
+constexpr long kSmb2Magic = 0xFE534D42;
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Jet's number for a SQLite failure. The extended code settles constraints; for plain
+// SQLITE_ERROR the message tells a missing table from a syntax error.
+int JetNumberFor(int code, std::string_view message) {
+    switch (code) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_ROWID:
+        return err::kDuplicateKey;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return err::kFieldCannotBeNull;
+    case SQLITE_CONSTRAINT_CHECK:
+        return err::kZeroLengthNotAllowed;  // the only CHECK the catalogue writes
+    default:
+        break;
+    }
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return err::kLockedByOtherUser;
+    case SQLITE_READONLY:
+        return err::kCannotUpdateReadOnly;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return err::kDatabaseCorrupt;
+    case SQLITE_CANTOPEN:
+        return err::kFileNotFound;
+    case SQLITE_FULL:
+        return err::kDiskFull;
+    case SQLITE_IOERR:
+        return err::kDiskOrNetworkError;
+    case SQLITE_NOMEM:
+        return err::kSystemResourceExceeded;
+    case SQLITE_RANGE:
+        return err::kTooFewParameters;
+    case SQLITE_CONSTRAINT:
+        return err::kDuplicateKey;
+    default:
+        break;
+    }
+    if (StartsWith(message, "no such table") || StartsWith(message, "no such view")) return err::kNoSuchTableOrQuery;
+    if (StartsWith(message, "no such column")) return err::kTooFewParameters;  // Jet takes an unknown name for a parameter
+    if (message.find("already exists") != std::string_view::npos) {
+        return StartsWith(message, "index") ? err::kIndexExists : err::kTableExists;
+    }
+    if (StartsWith(message, "duplicate column name")) return err::kFieldExists;
+    if (StartsWith(message, "no such index")) return err::kItemNotFound;
+    return err::kSyntaxErrorInExpression;
+}
+
+[[noreturn]] void RaiseFrom(sqlite3* db, int code) {
+    const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    const int extended = db ? sqlite3_extended_errcode(db) : code;
+    Raise(JetNumberFor(extended, msg ? msg : ""), msg ? msg : "");
+}
+
+// Non-constant column defaults are filled by triggers that call these, so that an INSERT
+// written by hand gets them as well as a recordset's AddNew. They follow vb::Now, which
+// tests may freeze.
+void DefaultNow(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, vb::Now().Serial()); }
+void DefaultDate(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, vb::Date().Serial()); }
+void DefaultTime(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, vb::Time().Serial()); }
+void DefaultGuid(sqlite3_context* ctx, int, sqlite3_value**) {
+    const std::string guid = NewGuidText();
+    sqlite3_result_text(ctx, guid.c_str(), static_cast<int>(guid.size()), SQLITE_TRANSIENT);
+}
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {
+        const int n = sqlite3_column_count(stmt);
+        m_columns.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            ResultColumn c;
+            if (const char* name = sqlite3_column_name(stmt, i)) c.name = name;
+            if (const char* t = sqlite3_column_table_name(stmt, i)) c.origin_table = t;
+            if (const char* o = sqlite3_column_origin_name(stmt, i)) c.origin_column = o;
+            if (const char* d = sqlite3_column_database_name(stmt, i)) c.origin_schema = d;
+            m_columns.push_back(std::move(c));
+        }
+    }
+    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
+
+    void Bind(int index, const vb::Variant& value) override {
+        int rc = SQLITE_OK;
+        switch (value.Type()) {
+        case vb::VarType::Empty:
+        case vb::VarType::Null:
+            rc = sqlite3_bind_null(m_stmt, index);
+            break;
+        case vb::VarType::String: {
+            const std::string& s = value.AsString();
+            rc = sqlite3_bind_text(m_stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const StoredNumber n = StoredNumberOf(value);
+            rc = n.is_integer ? sqlite3_bind_int64(m_stmt, index, n.integer)
+                              : sqlite3_bind_double(m_stmt, index, n.real);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK) RaiseFrom(m_db, rc);
+    }
+
+    int ParameterCount() const override { return sqlite3_bind_parameter_count(m_stmt); }
+
+    bool Step() override {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        // Keep the message before reset clears it.
+        const int extended = sqlite3_extended_errcode(m_db);
+        const std::string msg = sqlite3_errmsg(m_db);
+        sqlite3_reset(m_stmt);
+        Raise(JetNumberFor(extended, msg), msg);
+    }
+
+    void Reset() override {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+
+    int ColumnCount() const override { return static_cast<int>(m_columns.size()); }
+    const ResultColumn& Column(int index) const override { return m_columns.at(static_cast<std::size_t>(index)); }
+
+    vb::Variant Value(int index) const override {
+        switch (sqlite3_column_type(m_stmt, index)) {
+        case SQLITE_NULL:
+            return vb::Null;
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(m_stmt, index);
+            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+                return vb::Variant(static_cast<int>(v));
+            }
+            return vb::Variant(static_cast<double>(v));
+        }
+        case SQLITE_FLOAT:
+            return vb::Variant(sqlite3_column_double(m_stmt, index));
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+            return vb::Variant(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, index))));
+        }
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+            return vb::Variant(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, index))));
+        }
+        }
+    }
+
+    std::int64_t Int64(int index) const override { return sqlite3_column_int64(m_stmt, index); }
+    bool IsNull(int index) const override { return sqlite3_column_type(m_stmt, index) == SQLITE_NULL; }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt;
+    std::vector<ResultColumn> m_columns;
+};
+
+class SqliteConnection final : public Connection {
+public:
+    SqliteConnection(const std::filesystem::path& file, const ConnectionOptions& options)
+        : m_file(file), m_read_only(options.read_only) {
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(file, ec);
+        if (!exists && (!options.create || options.read_only)) Raise(err::kFileNotFound, file.string());
+        if (exists && options.create) Raise(err::kDatabaseExists, file.string());
+        if (!exists && !std::filesystem::exists(file.parent_path().empty() ? "." : file.parent_path(), ec)) {
+            Raise(err::kNotValidFileName, file.string());
+        }
+        m_network = IsOnNetworkFileSystem(exists ? file : file.parent_path());
+        const int flags = (options.read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                          (options.create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+        const int rc = sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const int number = JetNumberFor(sqlite3_extended_errcode(m_db), sqlite3_errmsg(m_db));
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            Raise(number == err::kFileNotFound ? err::kCouldNotOpenFile : number, file.string());
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+        SetBusyTimeout(options.busy_timeout_ms);
+        try {
+            Configure(options);
+        } catch (...) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw;
+        }
+    }
+
+    ~SqliteConnection() override {
+        if (m_db) sqlite3_close_v2(m_db);
+    }
+
+    std::unique_ptr<Statement> Prepare(std::string_view sql) override {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+        if (rc != SQLITE_OK) RaiseFrom(m_db, rc);
+        if (!stmt) Raise(err::kInvalidSqlStatement, std::string(sql));
+        return std::make_unique<SqliteStatement>(m_db, stmt);
+    }
+
+    void Exec(std::string_view sql) override {
+        const std::string text(sql);
+        const int rc = sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) RaiseFrom(m_db, rc);
+    }
+
+    std::int64_t Changes() const override { return sqlite3_changes64(m_db); }
+    std::int64_t LastInsertId() const override { return sqlite3_last_insert_rowid(m_db); }
+    bool InTransaction() const override { return sqlite3_get_autocommit(m_db) == 0; }
+
+    std::string Attach(const std::filesystem::path& file) override {
+        std::error_code ec;
+        auto canonical = std::filesystem::weakly_canonical(file, ec).string();
+        if (ec) canonical = file.string();
+        if (auto it = m_attached.find(canonical); it != m_attached.end()) return it->second;
+        if (!std::filesystem::exists(canonical, ec)) Raise(err::kFileNotFound, file.string());
+        std::string alias = "tlr_db" + std::to_string(m_attached.size() + 1);
+        Exec("ATTACH DATABASE " + QuoteLiteral(canonical) + " AS " + alias);
+        m_attached.emplace(canonical, alias);
+        return alias;
+    }
+
+    void CompactInto(const std::filesystem::path& target) override {
+        Exec("VACUUM INTO " + QuoteLiteral(target.string()));
+    }
+
+    const std::filesystem::path& File() const override { return m_file; }
+    bool ReadOnly() const override { return m_read_only; }
+    bool OnNetworkFileSystem() const override { return m_network; }
+    void SetBusyTimeout(int milliseconds) override { sqlite3_busy_timeout(m_db, milliseconds < 0 ? 0 : milliseconds); }
+
+private:
+    void Configure(const ConnectionOptions& options) {
+        RegisterJetFunctions(m_db);
+        const int utf8 = SQLITE_UTF8;
+        sqlite3_create_function_v2(m_db, "tlr_default_now", 0, utf8, nullptr, DefaultNow, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(m_db, "tlr_default_date", 0, utf8, nullptr, DefaultDate, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(m_db, "tlr_default_time", 0, utf8, nullptr, DefaultTime, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(m_db, "tlr_default_guid", 0, utf8, nullptr, DefaultGuid, nullptr, nullptr, nullptr);
+        // Network file systems: SQLite's locks are not reliable there, so one process
+        // at a time holds the file and the others are told so (3050) instead of
+        // corrupting it.
+        if (options.exclusive || m_network) Exec("PRAGMA locking_mode=EXCLUSIVE");
+        // The first read takes the locks and proves the file is a database.
+        try {
+            Exec("SELECT count(*) FROM sqlite_master");
+        } catch (const vb::VbError& e) {
+            if (e.Number() == err::kLockedByOtherUser) {
+                Raise(err::kCouldNotLock, "la base de datos " + m_file.string() +
+                                             " está abierta en exclusiva por otro puesto; inténtelo más tarde");
+            }
+            throw;
+        }
+        if (!options.read_only) {
+            if (m_network) {
+                Exec("PRAGMA journal_mode=DELETE");
+            } else {
+                // WAL lets readers go on while another terminal writes.
+                try {
+                    Exec("PRAGMA journal_mode=WAL");
+                } catch (const vb::VbError&) {
+                    // another connection holds the file in a mode that forbids the switch;
+                    // the file keeps its journal mode, which is still safe.
+                }
+            }
+            if (options.exclusive || m_network) {
+                // Take the exclusive lock now, so the refusal happens at open time.
+                try {
+                    Exec("BEGIN EXCLUSIVE; COMMIT");
+                } catch (const vb::VbError& e) {
+                    if (e.Number() == err::kLockedByOtherUser) {
+                        Raise(err::kCouldNotLock, "la base de datos " + m_file.string() +
+                                                     " está en uso por otro puesto y no se puede abrir en exclusiva");
+                    }
+                    throw;
+                }
+            }
+        }
+        Exec("PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=OFF");
+    }
+
+    sqlite3* m_db = nullptr;
+    std::filesystem::path m_file;
+    bool m_read_only = false;
+    bool m_network = false;
+    std::map<std::string, std::string> m_attached;
+};
+
+}  // namespace
+
+std::shared_ptr<Connection> OpenSqliteConnection(const std::filesystem::path& file, const ConnectionOptions& options) {
+    return std::make_shared<SqliteConnection>(file, options);
+}
+
+bool IsOnNetworkFileSystem(const std::filesystem::path& path) {
+    struct statfs info {};
+    const std::string p = path.empty() ? std::string(".") : path.string();
+    if (statfs(p.c_str(), &info) != 0) return false;
+    const long magic = static_cast<long>(info.f_type) & 0xFFFFFFFFL;
+    return magic == kNfsMagic || magic == kSmbMagic || magic == kCifsMagic || magic == kSmb2Magic;
+}
+
+std::string QuoteIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string QuoteLiteral(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+}  // namespace jet

@@ -1,0 +1,102 @@
+// INSERT, UPDATE and DELETE as Jet runs them, joins included, checked by the rows
+// they leave behind.
+#include <gmock/gmock.h>
+
+#include "SqlFixture.h"
+#include "platform/vb/VbError.h"
+
+namespace jet::sql::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class ModifyTest : public SqlFixture {
+protected:
+    void SetUp() override {
+        SqlFixture::SetUp();
+        ExecScript(R"(CREATE TABLE Mesas (IDD COUNTER PRIMARY KEY, Numero TEXT(10), Id_Articulo LONG, Cantidad DOUBLE, PrecioUnitario CURRENCY, PrecioTotal CURRENCY, IDD_Enlace LONG, Tipo_Marcado YESNO, Fecha DATETIME)
+;
+CREATE TABLE Articulos (Id_Articulo LONG PRIMARY KEY, Nombre TEXT(30), Tipo LONG)
+;
+CREATE TABLE AditivosPorMesa (IDD LONG, Nombre TEXT(30))
+;
+INSERT INTO Articulos VALUES (1, 'Caña', 0)
+;
+INSERT INTO Articulos VALUES (2, 'Vino', 3)
+;
+INSERT INTO Mesas (Numero, Id_Articulo, Cantidad, PrecioUnitario, IDD_Enlace, Tipo_Marcado) VALUES ('5', 1, 2, 1.5, 0, False)
+;
+INSERT INTO Mesas (Numero, Id_Articulo, Cantidad, PrecioUnitario, IDD_Enlace, Tipo_Marcado) VALUES ('5', 2, 1, 3, 1, False)
+;
+INSERT INTO Mesas (Numero, Id_Articulo, Cantidad, PrecioUnitario, IDD_Enlace, Tipo_Marcado) VALUES ('7', 2, 0, 3, 0, False)
+;
+INSERT INTO AditivosPorMesa VALUES (1, 'Limón')
+;
+INSERT INTO AditivosPorMesa VALUES (9, 'Hielo'))");
+    }
+};
+
+TEST_F(ModifyTest, UpdateSingleTableAndWithJoins) {
+    EXPECT_EQ(Exec("UPDATE Mesas set Preciototal=PrecioUnitario * cantidad WHERE (numero ='5')"), 2);
+    EXPECT_THAT(Query("SELECT IDD, PrecioTotal FROM Mesas ORDER BY IDD"),
+                ElementsAre(Row{"1", "3"}, Row{"2", "3"}, Row{"3", "Null"}));
+
+    // The target is the table named in SET, here the second one of the join.
+    EXPECT_EQ(Exec("UPDATE Articulos INNER JOIN Mesas ON Articulos.Id_Articulo = Mesas.Id_Articulo SET "
+                   "Mesas.Cantidad = Mesas.Cantidad + 10 WHERE Articulos.Nombre = 'VINO'"),
+              2);
+    EXPECT_THAT(Query("SELECT Cantidad FROM Mesas ORDER BY IDD"), ElementsAre(Row{"2"}, Row{"11"}, Row{"10"}));
+
+    // A table joined to itself through an alias.
+    EXPECT_EQ(Exec("UPDATE Mesas INNER JOIN Mesas AS Mesas_1 ON Mesas.IDD_Enlace = Mesas_1.IDD SET "
+                   "Mesas.Tipo_Marcado=-1"),
+              1);
+    EXPECT_THAT(Query("SELECT IDD FROM Mesas WHERE Tipo_Marcado = True"), ElementsAre(Row{"2"}));
+
+    // LEFT JOIN with a condition on the right table, the target unqualified in SET.
+    EXPECT_EQ(Exec("UPDATE Mesas Left JOIN Articulos ON Mesas.Id_Articulo = Articulos.Id_Articulo SET "
+                   "PrecioUnitario=0 where Articulos.Tipo=3"),
+              2);
+    EXPECT_THAT(Query("SELECT IDD FROM Mesas WHERE PrecioUnitario = 0 ORDER BY IDD"), ElementsAre(Row{"2"}, Row{"3"}));
+
+    // A date written as text in SET goes in as a date.
+    Exec("UPDATE Mesas SET Fecha = '31/12/2024' WHERE IDD = 1");
+    EXPECT_THAT(Query("SELECT Format(Fecha, 'yyyy-mm-dd') FROM Mesas WHERE IDD = 1"), ElementsAre(Row{"2024-12-31"}));
+}
+
+TEST_F(ModifyTest, DeleteForms) {
+    EXPECT_EQ(Exec("DELETE * From aDITIVOSPORMESA WHERE aDITIVOSPORMESA.IDD NOT IN (SELECT IDD FROM MESAS)"), 1);
+    EXPECT_THAT(Query("SELECT Nombre FROM AditivosPorMesa"), ElementsAre(Row{"Limón"}));
+
+    EXPECT_EQ(Exec("DELETE Mesas.* FROM Mesas INNER JOIN Articulos ON Mesas.Id_Articulo = Articulos.Id_Articulo "
+                   "WHERE Articulos.Nombre = 'vino' AND Mesas.Cantidad = 0"),
+              1);
+    EXPECT_THAT(Query("SELECT IDD FROM Mesas ORDER BY IDD"), ElementsAre(Row{"1"}, Row{"2"}));
+
+    EXPECT_EQ(Exec("DELETE * from Mesas WHERE cantidad=2 and (numero ='5')"), 1);
+    EXPECT_EQ(Exec("DELETE FROM Mesas"), 1);
+    EXPECT_TRUE(Query("SELECT * FROM Mesas").empty());
+}
+
+TEST_F(ModifyTest, InsertSelectAndSelectInto) {
+    EXPECT_EQ(Exec("INSERT INTO AditivosPorMesa (IDD, Nombre) SELECT IDD, 'Extra ' & Numero FROM Mesas WHERE "
+                   "Numero = '5'"),
+              2);
+    EXPECT_THAT(Query("SELECT Nombre FROM AditivosPorMesa WHERE Nombre Like 'extra*' ORDER BY IDD"),
+                ElementsAre(Row{"Extra 5"}, Row{"Extra 5"}));
+
+    Translation t = Translate("SELECT Numero, Sum(Cantidad) AS Total INTO Resumen FROM Mesas GROUP BY Numero");
+    EXPECT_EQ(t.kind, StatementKind::SelectInto);
+    EXPECT_EQ(t.target_table, "Resumen");
+    Exec("SELECT Numero, Sum(Cantidad) AS Total INTO Resumen FROM Mesas GROUP BY Numero");
+    EXPECT_THAT(Raw("SELECT Numero, Total FROM Resumen ORDER BY Numero"), ElementsAre(Row{"5", "3"}, Row{"7", "0"}));
+
+    // Values land in the columns named, dates and Yes/No as the layer stores them.
+    Exec("INSERT INTO Mesas (Numero, Fecha, Tipo_Marcado) VALUES ('9', '01/02/2024', True)");
+    EXPECT_THAT(Raw("SELECT Fecha, Tipo_Marcado FROM Mesas WHERE Numero = '9'"), ElementsAre(Row{"45323", "-1"}));
+    EXPECT_EQ(Exec("INSERT INTO Mesas (Numero, Cantidad) VALUES ([n], [c])", {"10", "4"}), 1);
+    EXPECT_THAT(Query("SELECT Cantidad FROM Mesas WHERE Numero = '10'"), ElementsAre(Row{"4"}));
+}
+
+}  // namespace
+}  // namespace jet::sql::test

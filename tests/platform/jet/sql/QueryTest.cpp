@@ -1,0 +1,198 @@
+// SELECT as Jet answers it: Spanish order, TOP with ties, First/Last, crosstabs,
+// joins, unions, sub-queries, parameters, stored queries and other files.
+#include <gmock/gmock.h>
+
+#include "SqlFixture.h"
+#include "platform/vb/VbError.h"
+
+namespace jet::sql::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+class QueryTest : public SqlFixture {
+protected:
+    void SetUp() override {
+        SqlFixture::SetUp();
+        ExecScript(R"(CREATE TABLE Ventas (Id COUNTER PRIMARY KEY, Articulo TEXT(30), Almacen TEXT(10), Total CURRENCY, Fecha DATETIME)
+;
+INSERT INTO Ventas (Articulo, Almacen, Total, Fecha) VALUES ('Caña', 'Norte', 50, #2024-01-05#)
+;
+INSERT INTO Ventas (Articulo, Almacen, Total, Fecha) VALUES ('Vino', 'Norte', 40, #2024-01-05#)
+;
+INSERT INTO Ventas (Articulo, Almacen, Total, Fecha) VALUES ('Agua', 'Sur', 40, #2024-01-06#)
+;
+INSERT INTO Ventas (Articulo, Almacen, Total, Fecha) VALUES ('Caña', 'Sur', 30, #2024-01-06#)
+;
+INSERT INTO Ventas (Articulo, Almacen, Total, Fecha) VALUES ('Café', 'Norte', 0.1, #2024-01-07#))");
+    }
+};
+
+TEST_F(QueryTest, SpanishOrderTreatsChAndLlAsLettersAndIgnoresCase) {
+    ExecScript("CREATE TABLE Nombres (Nombre TEXT(20))");
+    for (const char* n : {"llave", "luz", "chico", "cuna", "dado", "ñu", "nube", "oso", "Árbol", "abeja", "Zumo", "ala"})
+        Exec("INSERT INTO Nombres (Nombre) VALUES ('" + std::string(n) + "')");
+    Rows rows = Query("SELECT Nombre FROM Nombres ORDER BY Nombre");
+    std::vector<std::string> names;
+    for (const auto& r : rows) names.push_back(r[0]);
+    EXPECT_THAT(names, ElementsAre("abeja", "ala", "Árbol", "cuna", "chico", "dado", "luz", "llave", "nube", "ñu",
+                                   "oso", "Zumo"));
+
+    EXPECT_THAT(Query("SELECT Nombre FROM Nombres WHERE Nombre = 'CHICO'"), ElementsAre(Row{"chico"}));
+    EXPECT_THAT(Query("SELECT Nombre FROM Nombres WHERE Nombre = 'arbol'"), ElementsAre(Row{"Árbol"}));
+    EXPECT_THAT(Query("SELECT Nombre FROM Nombres WHERE Nombre > 'LU' AND Nombre < 'M' ORDER BY Nombre DESC"),
+                ElementsAre(Row{"llave"}, Row{"luz"}));
+
+    Exec("INSERT INTO Nombres (Nombre) VALUES ('ZUMO')");
+    EXPECT_THAT(Query("SELECT Nombre, Count(*) AS n FROM Nombres WHERE Nombre Like 'z*' GROUP BY Nombre"),
+                ElementsAre(::testing::Contains(std::string("2"))));
+    EXPECT_EQ(Query("SELECT DISTINCT Nombre FROM Nombres").size(), 12u);
+}
+
+TEST_F(QueryTest, TopKeepsTiesAtTheBoundary) {
+    struct Case {
+        const char* sql;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {"SELECT TOP 2 Articulo FROM Ventas ORDER BY Total DESC", 3},  // 50, 40, 40
+        {"SELECT TOP 1 Articulo FROM Ventas ORDER BY Total DESC", 1},
+        {"SELECT TOP 3 Articulo FROM Ventas ORDER BY Total DESC", 3},
+        {"SELECT TOP 3 * FROM Ventas ORDER BY Fecha", 4},  // the 3rd and 4th share a date
+        {"SELECT TOP 2 * FROM Ventas", 2},
+        {"SELECT TOP 40 PERCENT * FROM Ventas ORDER BY Id", 2},
+        {"SELECT TOP 1 Almacen, Sum(Total) AS Suma FROM Ventas GROUP BY Almacen ORDER BY Suma", 1},
+        {"SELECT TOP 10 * FROM Ventas ORDER BY Total", 5},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Query(c.sql).size(), c.rows) << c.sql;
+    EXPECT_THAT(Query("SELECT TOP 1 Almacen, Sum(Total) AS Suma FROM Ventas GROUP BY Almacen ORDER BY Suma"),
+                ElementsAre(Row{"Sur", "70"}));
+}
+
+TEST_F(QueryTest, AggregatesFirstLastAndCurrencySums) {
+    EXPECT_THAT(Query("SELECT Almacen, First(Articulo) AS Primero, Last(Articulo) AS Ultimo, Count(*) AS n "
+                      "FROM Ventas GROUP BY Almacen ORDER BY Almacen"),
+                ElementsAre(Row{"Norte", "Caña", "Café", "3"}, Row{"Sur", "Agua", "Caña", "2"}));
+    for (int i = 0; i < 9; ++i)
+        Exec("INSERT INTO Ventas (Articulo, Almacen, Total) VALUES ('Café', 'Bar', 0.1)");
+    // Ten sales of 0.10 add up to exactly 1 once read back as Currency.
+    EXPECT_THAT(Query("SELECT CCur(Sum(Total)) FROM Ventas WHERE Articulo = 'CAFÉ'"), ElementsAre(Row{"1"}));
+    EXPECT_THAT(Query("SELECT Format(Sum(Total), '0.00') FROM Ventas WHERE Articulo = 'café'"),
+                ElementsAre(Row{"1,00"}));
+}
+
+TEST_F(QueryTest, CrosstabMakesAColumnPerPivotValue) {
+    const std::string sql =
+        "TRANSFORM Sum(Ventas.Total) AS [El Valor] SELECT Ventas.Articulo AS Articulo, Sum(Ventas.Total) AS Total "
+        "FROM Ventas GROUP BY Ventas.Articulo PIVOT Ventas.Almacen;";
+    EXPECT_THAT(Columns(sql), ElementsAre("Articulo", "Total", "Norte", "Sur"));
+    EXPECT_THAT(Query(sql), ElementsAre(Row{"Agua", "40", "Null", "40"}, Row{"Café", "0.1", "0.1", "Null"},
+                                        Row{"Caña", "80", "50", "30"}, Row{"Vino", "40", "40", "Null"}));
+    // Fixed headings, and a cell made of a formatted aggregate.
+    const std::string fixed =
+        "TRANSFORM Format(Sum(Total),'0') SELECT Almacen FROM Ventas GROUP BY Almacen PIVOT Articulo IN ('Caña', 'Te')";
+    EXPECT_THAT(Columns(fixed), ElementsAre("Almacen", "Caña", "Te"));
+    EXPECT_THAT(Query(fixed), ElementsAre(Row{"Norte", "50", "Null"}, Row{"Sur", "30", "Null"}));
+    EXPECT_EQ(Translate(fixed).kind, StatementKind::Crosstab);
+}
+
+TEST_F(QueryTest, JoinsNestedInParentheses) {
+    ExecScript(R"(CREATE TABLE Articulos (Id_Articulo LONG PRIMARY KEY, Nombre TEXT(30), Id_Familia LONG)
+;
+CREATE TABLE Familias (Id_Familia LONG PRIMARY KEY, Nombre TEXT(30))
+;
+CREATE TABLE Precios (Id_Articulo LONG, Turno LONG, Precio CURRENCY)
+;
+INSERT INTO Articulos VALUES (1, 'Caña', 10)
+;
+INSERT INTO Articulos VALUES (2, 'Vino', 10)
+;
+INSERT INTO Articulos VALUES (3, 'Tapa', 99)
+;
+INSERT INTO Familias VALUES (10, 'Bebidas')
+;
+INSERT INTO Precios VALUES (1, 1, 1.5)
+;
+INSERT INTO Precios VALUES (2, 1, 2.25))");
+    EXPECT_THAT(Query("SELECT Articulos.Nombre, Familias.Nombre AS Familia, Precios.Precio FROM (Articulos "
+                      "INNER JOIN Familias ON Articulos.Id_Familia = Familias.Id_Familia) INNER JOIN Precios ON "
+                      "(Articulos.Id_Articulo = Precios.Id_Articulo) AND (Precios.Turno = 1) ORDER BY Articulos.Nombre"),
+                ElementsAre(Row{"Caña", "Bebidas", "1.5"}, Row{"Vino", "Bebidas", "2.25"}));
+    EXPECT_THAT(Query("SELECT a.Nombre, f.Nombre FROM Familias AS f RIGHT JOIN (Articulos AS a LEFT JOIN Precios p "
+                      "ON a.Id_Articulo = p.Id_Articulo) ON f.Id_Familia = a.Id_Familia WHERE p.Precio Is Null"),
+                ElementsAre(Row{"Tapa", "Null"}));
+    EXPECT_THAT(Query("SELECT DISTINCTROW Articulos.Nombre FROM Articulos, Familias WHERE "
+                      "Articulos.Id_Familia = Familias.Id_Familia ORDER BY 1"),
+                ElementsAre(Row{"Caña"}, Row{"Vino"}));
+}
+
+TEST_F(QueryTest, UnionsAndSubqueries) {
+    EXPECT_THAT(Query("SELECT Articulo FROM Ventas WHERE Almacen = 'Norte' UNION SELECT Articulo FROM Ventas WHERE "
+                      "Almacen = 'Sur' ORDER BY Ventas.Articulo DESC"),
+                ElementsAre(Row{"Vino"}, Row{"Caña"}, Row{"Café"}, Row{"Agua"}));
+    EXPECT_EQ(Query("SELECT Articulo FROM Ventas UNION ALL SELECT Articulo FROM Ventas").size(), 10u);
+    EXPECT_THAT(Query("SELECT Articulo FROM Ventas WHERE Total = (SELECT Max(Total) FROM Ventas)"),
+                ElementsAre(Row{"Caña"}));
+    EXPECT_THAT(Query("SELECT v.Articulo FROM Ventas AS v WHERE v.Total > (SELECT Avg(w.Total) FROM Ventas AS w "
+                      "WHERE w.Almacen = v.Almacen) ORDER BY v.Articulo"),
+                ElementsAre(Row{"Agua"}, Row{"Caña"}, Row{"Vino"}));
+    EXPECT_THAT(Query("SELECT q.Almacen, q.n FROM (SELECT Almacen, Count(*) AS n FROM Ventas GROUP BY Almacen) AS q "
+                      "WHERE q.n > 2"),
+                ElementsAre(Row{"Norte", "3"}));
+    EXPECT_THAT(Query("SELECT Count(*) FROM Ventas WHERE Articulo NOT IN (SELECT Articulo FROM Ventas WHERE "
+                      "Almacen = 'SUR')"),
+                ElementsAre(Row{"2"}));
+}
+
+TEST_F(QueryTest, ParametersDeclaredAndUnknownNames) {
+    Translation t = Translate(
+        "PARAMETERS Fecha1 DateTime, [Fecha 2] DateTime; SELECT Count(*) FROM Ventas WHERE Fecha Between [FECHA1] "
+        "And [fecha 2] AND Total >= [Minimo]");
+    EXPECT_THAT(t.parameters, ElementsAre("Fecha1", "Fecha 2", "Minimo"));
+    EXPECT_THAT(Query("PARAMETERS Fecha1 DateTime, [Fecha 2] DateTime; SELECT Count(*) FROM Ventas WHERE Fecha "
+                      "Between [FECHA1] And [fecha 2] AND Total >= [Minimo]",
+                      {"45296", "45296", "45"}),
+                ElementsAre(Row{"1"}));
+    // A name that is no column of the tables in FROM is asked for.
+    EXPECT_THAT(Query("SELECT Articulo FROM Ventas WHERE Id = [tmpId]", {"2"}), ElementsAre(Row{"Vino"}));
+    EXPECT_THAT(Translate("SELECT Articulo FROM Ventas WHERE Id = [tmpId]").parameters, ElementsAre("tmpId"));
+}
+
+TEST_F(QueryTest, DateTextAgainstADateColumnIsReadAsADate) {
+    EXPECT_THAT(Query("SELECT Count(*) FROM Ventas WHERE Fecha = '05/01/2024'"), ElementsAre(Row{"2"}));
+    EXPECT_THAT(Query("SELECT Count(*) FROM Ventas WHERE Fecha >= #1/6/2024#"), ElementsAre(Row{"3"}));
+    EXPECT_THAT(Query("SELECT Count(*) FROM Ventas WHERE Fecha + 1 = #2024-01-07#"), ElementsAre(Row{"2"}));
+}
+
+TEST_F(QueryTest, StoredQueriesByNameAndCacheGenerations) {
+    m_queries["norte"] = "SELECT * FROM Ventas WHERE Almacen = 'Norte'";
+    EXPECT_THAT(Query("SELECT Count(*) FROM Norte"), ElementsAre(Row{"3"}));
+    EXPECT_THAT(Query("SELECT n.Articulo FROM Norte AS n WHERE n.Total > 45"), ElementsAre(Row{"Caña"}));
+    // The owner of the context says when a stored query changed.
+    m_queries["norte"] = "SELECT * FROM Ventas WHERE Almacen = 'Sur'";
+    ++m_generation;
+    EXPECT_THAT(Query("SELECT Count(*) FROM Norte"), ElementsAre(Row{"2"}));
+    // A stored query that reads itself is refused, not expanded forever.
+    m_queries["bucle"] = "SELECT * FROM Bucle";
+    ++m_generation;
+    EXPECT_THROW(Translate("SELECT * FROM Bucle"), vb::VbError);
+}
+
+TEST_F(QueryTest, TablesOfAnotherFileThroughIn) {
+    sqlite3* other = nullptr;
+    const std::string path = Folder() + "/otra.db";
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    sqlite3_exec(other, "CREATE TABLE Clientes (Id INTEGER, Nombre TEXT COLLATE NOCASE); INSERT INTO Clientes "
+                        "VALUES (1, 'Ana'), (2, 'Luis')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_THAT(Query("SELECT Nombre FROM Clientes IN '" + path + "' WHERE Id = 2"), ElementsAre(Row{"Luis"}));
+    EXPECT_THAT(Query("SELECT c.Nombre FROM Clientes AS c IN '' [;DATABASE=" + path + "] ORDER BY c.Nombre DESC"),
+                ElementsAre(Row{"Luis"}, Row{"Ana"}));
+    Exec("INSERT INTO Clientes IN '" + path + "' (Id, Nombre) SELECT Id + 10, Articulo FROM Ventas WHERE Id = 1");
+    EXPECT_THAT(Query("SELECT Nombre FROM Clientes IN '" + path + "' WHERE Id = 11"), ElementsAre(Row{"Caña"}));
+}
+
+}  // namespace
+}  // namespace jet::sql::test
