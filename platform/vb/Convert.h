@@ -30,6 +30,8 @@ Variant CVar(const Variant& v);
 // Val: locale-free; reads the longest leading number (blanks skipped, "&H"/"&O"
 // prefixes, a '.' decimal point, an exponent), 0 when there is none. Never fails.
 double Val(std::string_view text);
+// Text as above; a number or date is its own value (not cut at the locale's decimal
+// comma, as reading it back through CStr would); Null, Empty and objects are 0.
 double Val(const Variant& v);
 inline double Val(const std::string& text) { return Val(std::string_view(text)); }
 inline double Val(const char* text) { return Val(std::string_view(text)); }

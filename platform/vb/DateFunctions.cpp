@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/vb/Locale.h"
 #include "platform/vb/OleDate.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -55,7 +56,7 @@ OleDate FromLinearSeconds(std::int64_t total) {
 
 int CheckFirstDay(int first_day_of_week) {
     if (first_day_of_week < 0 || first_day_of_week > 7) Raise(err::kInvalidProcedureCall);
-    return first_day_of_week == 0 ? 1 : first_day_of_week;
+    return first_day_of_week == 0 ? Locale::Current().first_day_of_week : first_day_of_week;
 }
 
 int WeekdayOfDay(std::int64_t day_number, int first_day_of_week) {

@@ -99,7 +99,7 @@ std::string Pad2(int n) {
 
 namespace detail {
 
-std::string FormatDate(OleDate date, std::string_view mask, const Locale& loc) {
+std::string FormatDate(OleDate date, std::string_view mask, const Locale& loc, int first_day_of_week) {
     std::vector<DateToken> tokens = TokenizeDate(mask, loc);
     const DateParts p = Split(date);
     bool twelve_hour = false;
@@ -125,7 +125,7 @@ std::string FormatDate(OleDate date, std::string_view mask, const Locale& loc) {
         case 'd':
             if (s.size() == 1) out += std::to_string(p.day);
             else if (s.size() == 2) out += Pad2(p.day);
-            else if (s.size() == 3) out += loc.day_abbrevs[static_cast<std::size_t>(Weekday(date) - 1)];
+            else if (s.size() == 3) out += loc.day_abbrevs[static_cast<std::size_t>(Weekday(date) - 1)];  // names count from Sunday
             else if (s.size() == 4) out += loc.day_names[static_cast<std::size_t>(Weekday(date) - 1)];
             else if (s.size() == 5) out += FormatDate(date, loc.short_date, loc);
             else out += FormatDate(date, loc.long_date, loc);
@@ -162,7 +162,9 @@ std::string FormatDate(OleDate date, std::string_view mask, const Locale& loc) {
         }
         case 'n': out += s.size() == 1 ? std::to_string(p.minute) : Pad2(p.minute); break;
         case 's': out += s.size() == 1 ? std::to_string(p.second) : Pad2(p.second); break;
-        case 'w': out += std::to_string(s.size() == 1 ? Weekday(date) : DatePart("ww", date)); break;
+        case 'w':
+            out += std::to_string(s.size() == 1 ? Weekday(date, first_day_of_week) : DatePart("ww", date, first_day_of_week));
+            break;
         case 'q': out += std::to_string(DatePart("q", date)); break;
         case 't': out += FormatDate(date, loc.long_time, loc); break;
         case 'c': out += CStr(Variant(date), loc); break;
@@ -529,6 +531,11 @@ std::string NamedFormat(const Variant& value, std::string_view mask, const Local
 }  // namespace
 
 std::string Format(const Variant& value, std::string_view mask, const Locale& loc) {
+    return Format(value, mask, 1, loc);
+}
+
+std::string Format(const Variant& value, std::string_view mask, int first_day_of_week, const Locale& loc) {
+    if (first_day_of_week < 0 || first_day_of_week > 7) Raise(err::kInvalidProcedureCall);
     if (value.IsNull()) return {};
     if (mask.empty()) return value.IsEmpty() ? std::string() : CStr(value, loc);
     if (value.IsObject() || value.IsArray()) Raise(err::kTypeMismatch);
@@ -544,7 +551,7 @@ std::string Format(const Variant& value, std::string_view mask, const Locale& lo
     }
     if (IsDateMask(mask)) {
         if (value.IsString() && !IsDate(value, loc) && !IsNumeric(value, loc)) return value.AsString();
-        return detail::FormatDate(CDate(value.IsEmpty() ? Variant(0.0) : value, loc), mask, loc);
+        return detail::FormatDate(CDate(value.IsEmpty() ? Variant(0.0) : value, loc), mask, loc, first_day_of_week);
     }
     if (mask.find_first_of("@&<>!") != std::string_view::npos) return FormatTextMask(CStr(value, loc), mask);
     // A mask of literals only.

@@ -18,6 +18,10 @@
 namespace vb {
 
 std::string Format(const Variant& value, std::string_view mask = {}, const Locale& loc = Locale::Current());
+// With the first day of the week for "w" and "ww" (1 = Sunday, 2 = Monday, as Weekday);
+// week 1 is always the week of 1 January.
+std::string Format(const Variant& value, std::string_view mask, int first_day_of_week,
+                   const Locale& loc = Locale::Current());
 
 // FormatNumber/FormatCurrency-style helpers the screens use.
 std::string FormatNumber(double value, int decimals = 2, bool group = true, const Locale& loc = Locale::Current());

@@ -32,6 +32,7 @@ Locale Locale::EnglishUS() {
         .short_date = "m/d/yyyy",
         .long_date = "dddd, mmmm d, yyyy",
         .long_time = "h:mm:ss AM/PM",
+        .first_day_of_week = 1,
     };
 }
 

@@ -31,6 +31,8 @@ struct Locale {
     std::string short_date = "dd/mm/yyyy";
     std::string long_date = "dddd, d \"de\" mmmm \"de\" yyyy";
     std::string long_time = "h:mm:ss";
+    // The week's first day when a date function is given 0 ("the system's"): 1 Sunday, 2 Monday.
+    int first_day_of_week = 2;
 
     static Locale SpanishSpain();
     static Locale EnglishUS();

@@ -44,6 +44,6 @@ std::optional<std::string> ParseLocaleNumber(std::string_view text, const Locale
 std::optional<OleDate> ParseDateText(std::string_view text, const Locale& loc);
 
 // Writes a date with a date mask (see Format.h).
-std::string FormatDate(OleDate date, std::string_view mask, const Locale& loc);
+std::string FormatDate(OleDate date, std::string_view mask, const Locale& loc, int first_day_of_week = 1);
 
 }  // namespace vb::detail

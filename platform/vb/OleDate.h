@@ -61,7 +61,8 @@ std::int64_t MonotonicMs();
 void SetClockForTests(OleDate fixed);
 
 // Interval names as VB's DateAdd/DateDiff/DatePart: "yyyy", "q", "m", "y", "d", "w", "ww", "h", "n", "s".
-// Unknown intervals raise error 5.
+// Unknown intervals raise error 5. first_day_of_week: 1 Sunday ... 7 Saturday, 0 the current
+// locale's (Monday for es-ES); anything else raises 5. Week 1 of "ww" is the week of 1 January.
 OleDate DateAdd(std::string_view interval, double number, OleDate date);
 std::int64_t DateDiff(std::string_view interval, OleDate date1, OleDate date2, int first_day_of_week = 1);
 int DatePart(std::string_view interval, OleDate date, int first_day_of_week = 1);

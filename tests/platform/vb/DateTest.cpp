@@ -120,7 +120,9 @@ TEST(DateTest, DatePartAndWeekday) {
     EXPECT_EQ(Weekday(At(2024, 1, 1), 2), 1);
     EXPECT_EQ(Weekday(At(2024, 1, 7), 2), 7);
     EXPECT_EQ(DatePart("w", At(2024, 1, 1), 2), 1);
+    EXPECT_EQ(Weekday(At(2024, 1, 1), 0), 1);  // the locale's first day: Monday in Spain
     EXPECT_EQ(ErrorOf([] { Weekday(OleDate(1.0), 8); }), err::kInvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { Weekday(OleDate(1.0), -1); }), err::kInvalidProcedureCall);
 }
 
 TEST(DateTest, ClockCanBeFrozenAndTheMonotonicClockNeverGoesBack) {

@@ -133,6 +133,15 @@ TEST(FormatTest, DateMasksOfTheProgram) {
     };
     Check(std::begin(cases), std::end(cases), kEs);
     EXPECT_EQ(Format(Variant(d), "Long Date", kUs), "Tuesday, March 5, 2024");
+    // Weeks from Monday: a Sunday still belongs to the week that began on the Monday before.
+    const OleDate monday = DateSerial(2024, 2, 5), sunday = DateSerial(2024, 2, 11);
+    EXPECT_EQ(Format(Variant(monday), "dddd dd mmmm yyyy \"sem\" ww dd/mm/yyyy yyyy/mm/dd  ddmmyyyy yyyymmdd", 2, kEs),
+              "lunes 05 febrero 2024 sem 6 05/02/2024 2024/02/05  05022024 20240205");
+    EXPECT_EQ(Format(Variant(sunday), "ww w", 2, kEs), "6 7");
+    EXPECT_EQ(Format(Variant(sunday), "ww w", kEs), "7 1");
+    // "d" then minutes after the hour: the day without its zero, then hhmmss.
+    EXPECT_EQ(Format(Variant(OleDate(DateSerial(2024, 2, 5).Serial() + TimeSerial(14, 3, 7).Serial())), "dhhmmss", kEs),
+              "5140307");
     EXPECT_EQ(Format(Variant(d), "General Date", kUs), "3/5/2024 2:07:09 PM");
 }
 
