@@ -11,8 +11,10 @@
 
 namespace vb {
 
-// CStr: numbers in the locale's shortest form ("1,5"), Boolean as "Verdadero"/"Falso"
-// text of the locale, dates as the short date (and time when not midnight), Empty as "".
+// CStr: numbers in the locale's shortest form ("1,5"; 15 significant digits, "1E+16"
+// past them), Boolean as the locale's true_text/false_text ("VERDADERO"/"FALSO"), dates
+// as the short date (and the long time when not midnight; the time alone on 1899-12-30),
+// Empty as "". Null raises 94.
 std::string CStr(const Variant& v, const Locale& loc = Locale::Current());
 double CDbl(const Variant& v, const Locale& loc = Locale::Current());
 float CSng(const Variant& v, const Locale& loc = Locale::Current());
@@ -46,25 +48,35 @@ inline bool IsEmpty(const Variant& v) { return v.IsEmpty(); }
 // Null & Null is Null, as in VB.
 Variant Concat(const Variant& a, const Variant& b, const Locale& loc = Locale::Current());
 
-// Nz-like helpers for the common "value or default" reads of fields.
+// Nz-like helpers for the common "value or default" reads of fields: Null and Empty give
+// the default, anything else goes through CStr/CDbl (so text that is not a number raises 13).
 std::string NzStr(const Variant& v, std::string_view if_null = "");
 double NzDbl(const Variant& v, double if_null = 0.0);
 
-// Arithmetic with VB's type promotion (Integer < Long < Single < Double, Currency,
-// Date); Null propagates; overflow raises 6.
+// Arithmetic with VB's type promotion (Byte < Integer < Long < Single < Currency <
+// Double; Single with Long gives Double; Empty and Boolean count as Integer, numeric
+// text as Double; Date + number is a Date, Date - Date a Double); Null propagates;
+// a result outside its type raises 6 (Integer + Integer past 32767 too). '+' of two
+// texts joins them.
 Variant Add(const Variant& a, const Variant& b);
 Variant Subtract(const Variant& a, const Variant& b);
 Variant Multiply(const Variant& a, const Variant& b);
-Variant Divide(const Variant& a, const Variant& b);      // always Double (or Currency / number)
-Variant IntDivide(const Variant& a, const Variant& b);   // VB's '\'
+// '/': a Double, except Currency by a whole number, which stays Currency (rounded half
+// to even). x / 0 raises 11, 0 / 0 raises 6.
+Variant Divide(const Variant& a, const Variant& b);
+// VB's '\' and Mod: both sides rounded to whole numbers first (halves to even); the
+// result is truncated toward zero and Mod takes the sign of the dividend.
+Variant IntDivide(const Variant& a, const Variant& b);
 Variant Mod(const Variant& a, const Variant& b);
 
-// Comparison with VB's rules (numbers numerically, text binary or text-compare).
-// Null on either side compares as Null: the result is empty (std::nullopt-like -2).
-// Returns -1, 0, 1, or 2 when either side is Null.
+// Comparison with VB's rules: numbers numerically, texts binary or ignoring case, a
+// number against a text numerically when the text is a number (else the number is the
+// smaller), Empty as 0 or "". Returns -1, 0, 1, or 2 when either side is Null (VB's
+// comparison with Null is Null, neither true nor false).
 int Compare(const Variant& a, const Variant& b, bool text_compare = false);
 
-// Round: halves to even, as VB's Round(x, digits).
+// Round: halves to even, as VB's Round(x, digits), on the decimal value the double
+// stands for (15 significant digits). A negative digits raises 5.
 double Round(double value, int digits = 0);
 Currency Round(Currency value, int digits);
 // Int rounds down, Fix toward zero.
