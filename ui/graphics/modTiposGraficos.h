@@ -1,0 +1,244 @@
+#pragma once
+// The drawing module: visual style values, the colour model and gradient tables,
+// rectangle, fill and text helpers, device-context plumbing, the render effect, the
+// key and button faces (flat, relief and gel), cell text with font fitting, picture
+// files and the colour-picker planes.
+//
+// Rectangles are right/bottom-inclusive unless an operation says otherwise.
+// Everything runs on the user-interface thread; the module's caches (gradient
+// tables, font-fit sizes, render buffers) live for the whole run.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/gdi/Display.h"
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/Font.h"
+#include "platform/vb/Currency.h"
+#include "ui/graphics/clsICeldaXY.h"
+#include "ui/graphics/clsIDib.h"
+
+namespace ui::graphics {
+class clsIDCData;
+}
+
+namespace ui::graphics::modTiposGraficos {
+
+using gdi::ColorRef;
+using gdi::Rect;
+
+// ---- visual style settings ----
+
+extern std::int32_t gGDI_Version;
+extern std::int32_t gGDI_VersionIco;
+extern std::int32_t gGDI_EstiloVisor;
+extern std::int32_t gGDI_EstiloArticulos;
+extern std::int32_t gGDI_EstiloFamilias;
+extern std::int32_t gGDI_EstiloFunciones;
+extern std::string gGDI_FontName;
+extern std::string gGDI_FontButonFixed;
+extern ColorRef gGDI_WizButtonBlackBackColor;
+extern ColorRef gGDI_WizButtonBlackBackColorFocus;
+extern ColorRef gGDI_WizButtonGreyBackColor;
+extern ColorRef gGDI_WizButtonGreyBackColorFocus;
+extern ColorRef gGDI_WizButtonBackColor;
+extern ColorRef gGDI_WizButtonBackColorFocus;
+extern ColorRef gGDI_WizButtonFontColor;
+extern ColorRef gGDI_WizBackColorBase;
+extern ColorRef gGDI_WizBackColor;
+extern ColorRef gGDI_WizCaptionBackColor;
+extern ColorRef gGDI_WizCaptionFontColor;
+extern ColorRef gGDI_VentanaCaptionBaseColor;
+extern ColorRef gGDI_VentanaCaptionFontColor;
+extern std::int32_t gGDI_AltoMonitor;
+extern std::int32_t gGDI_AltoFilaPantalla;
+extern std::int32_t gGDI_Degrades;
+extern std::int32_t gGDI_DegradesBoton;
+extern std::int32_t gGDI_Cortesia;
+extern std::int32_t gGDI_BordeVentana;
+extern std::int32_t gGDI_FontSize1;
+extern std::int32_t gGDI_FontSize2;
+extern std::int32_t gGDI_FontSize3;
+extern std::int32_t gGDI_FontSize4;
+extern std::int32_t gGDI_FontSize5;
+extern std::int32_t gGDI_AltoBotonWiz;
+extern std::int32_t gGDI_AnchoBotonWiz;
+extern std::int32_t gGDI_AltoMinimoInfo;
+extern std::int32_t gGDI_AltoCaption;
+extern std::int32_t gGDI_AltoBotonCaption;
+extern std::int32_t gGDI_AnchoBotonCaption;
+extern std::int32_t gGDI_TamanoMarca;
+extern bool gGDI_Inicializado;
+// Render mode of the gel faces (part of the cell image cache key).
+extern std::int32_t gGDI_ModoRender;
+// Set by the shutdown code; faces are not painted while it is true.
+extern bool g_CerrandoAplicacion;
+
+// The settings file "C:\tlrtmp\ferolt.ini" is reached through the configuration
+// layer, which installs this accessor: with grabar false it reads `valor` (a missing
+// or empty key gives `defecto`, which it also writes), with grabar true it writes it.
+// Without an accessor every value keeps its default.
+using AccesoIni = std::function<void(bool grabar, std::string& valor, std::string_view defecto,
+                                     std::string_view clave, std::string_view seccion)>;
+void Fijar_Acceso_Ini(AccesoIni acceso);
+void Cargar_Estilos_GDI(bool grabar);
+void Inicializar_Estilos_GDI();
+// Forgets the derived values so that the next use measures the monitor again (tests).
+void Reiniciar_Estilos_GDI();
+
+// ---- colour model and gradient tables ----
+
+void Color_A_RGB(ColorRef color, std::int32_t& r, std::int32_t& g, std::int32_t& b);
+bool Es_Color_RGB(ColorRef color);
+ColorRef Color_O_Gris(ColorRef color);
+ColorRef Traducir_Color(ColorRef color, std::intptr_t palette = 0);
+ColorRef Color_Cuantizado(ColorRef color, std::int32_t step);
+ColorRef Color_Desde_Html(std::string_view text);
+ColorRef Color_Intermedio(ColorRef c1, ColorRef c2, std::int32_t steps, std::int32_t step);
+ColorRef Aclarar_Color(ColorRef color, vb::Currency factor);
+ColorRef Color_Texto_Contraste(ColorRef background);
+void RGB_A_HLS(std::int32_t r, std::int32_t g, std::int32_t b, float& h, float& s, float& l);
+void HLS_A_RGB(float h, float s, float l, std::int32_t& r, std::int32_t& g, std::int32_t& b);
+void Color_A_HLS(ColorRef color, float& h, float& s, float& v);
+void RGB_A_HSV(std::int32_t r, std::int32_t g, std::int32_t b, float& h, float& s, float& v);
+ColorRef HSV_A_RGB(float h, float s, float v);
+float Mayor_De_Tres(float a, float b, float c);
+float Menor_De_Tres(float a, float b, float c);
+
+struct TablaDegradado {
+    std::vector<ColorRef> Colores;
+    ColorRef Color1 = 0;
+    ColorRef Color2 = 0;
+    std::int32_t Pasos = 0;
+};
+// Fills `tabla` with the 2 x pasos + 1 colours from the light end through the middle
+// to the dark end, from the cache when the pair and count were asked before.
+void Tabla_Degradado(std::int32_t pasos, std::vector<ColorRef>& tabla, ColorRef c1, ColorRef c2);
+// Number of tables built so far (the cache never forgets one).
+std::size_t Tablas_Degradado_En_Cache();
+
+// ---- rectangles, monitors, fills, text ----
+
+bool Punto_En_Rect(const Rect& r, std::int32_t x, std::int32_t y);
+Rect Rect_En_Origen(const Rect& r);
+bool Rect_Ventana(gdi::WindowHandle hwnd, Rect& r, bool inclusive);
+Rect Rect_Cliente_A_Pantalla(gdi::WindowHandle hwnd, const Rect& r);
+Rect Rect_Relativo_Ventana(gdi::WindowHandle hwnd, const Rect& r);
+bool Varios_Monitores(std::int32_t& count);
+Rect Area_Monitor_En_Punto(std::int32_t x, std::int32_t y);
+void Rellenar_RectRedondeado(gdi::Dc& dc, const Rect& r, ColorRef brush, std::int32_t cw, std::int32_t ch);
+
+std::string Rect_A_Texto(const Rect& r);
+Rect Texto_A_Rect(std::string_view text);
+Rect Centrar_Rect(const Rect& r, const Rect& area, bool vertical, bool horizontal);
+Rect Ajustar_Rect_Proporcional(const Rect& picture, const Rect& target, bool enlarge, bool shrink);
+void Ancho_Alto_Rect(const Rect& r, std::int32_t& w, std::int32_t& h, bool exclusive);
+// Fills an inclusive rectangle; a radius above 0 fills it rounded.
+void Rellenar_Rect(gdi::Dc& dc, const Rect& r, ColorRef color, std::int32_t radius = 0);
+void Rellenar_RectRedondeado_Color(gdi::Dc& dc, const Rect& r, ColorRef color, std::int32_t radius);
+void Rellenar_Rect_Puntero(gdi::Dc& dc, const Rect& r, ColorRef color);
+void Pintar_Texto_Centrado(gdi::Dc& dc, std::string_view text, ColorRef color, const Rect& r, bool measure);
+void Fuente_A_LOGFONT(const gdi::StdFont& font, const gdi::Dc& dc, gdi::LogFont& lf);
+std::string Filtro_Archivos_Imagen();
+
+// ---- device contexts, bitmaps and pictures ----
+
+using Picture = std::shared_ptr<gdi::Bitmap>;
+void Tamano_Bitmap(const Picture& bitmap, std::int32_t& w, std::int32_t& h, std::int32_t& bits);
+// A picture of the top-left w x h pixels of the DC at that depth; nullptr for w <= 0.
+Picture Picture_Desde_DC(std::int32_t w, std::int32_t h, const gdi::Dc& dc, std::int32_t bits);
+Picture Picture_Nueva_24Bits(std::int32_t w, std::int32_t h);
+std::unique_ptr<gdi::Dc> DC_Memoria_Desde_Rect(const gdi::Dc* dc, const Rect& r, bool no_copy);
+void Volcar_DC_Memoria(std::unique_ptr<gdi::Dc>& mem, gdi::Dc& dc, const Rect& r, bool free);
+// Width or height 0 or less: the bitmap's own.
+void Pintar_Bitmap(gdi::Dc& dc, std::int32_t x, std::int32_t y, const Picture& bitmap, std::int32_t sx,
+                   std::int32_t sy, std::int32_t w, std::int32_t h);
+// Colour -1 takes the source DC's pixel at (0, 0).
+void Pintar_Transparente(gdi::Dc& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                         const gdi::Dc& src, std::int32_t sx, std::int32_t sy, ColorRef transparent);
+void Pintar_Bitmap_Mascara(gdi::Dc& dc, std::int32_t x, std::int32_t y, const Picture& bitmap);
+
+// ---- render effect ----
+
+bool Convolucionar_Buffer_Efecto(const Rect& r);
+bool Mezclar_Buffers_Efecto(std::int32_t kind, const Rect& r, std::int32_t percent);
+void Aplicar_Efecto_Render(gdi::Dc& dc, const Rect& r, std::int32_t kind, const gdi::Dc* second, std::int32_t arg);
+void Fijar_Efecto_Render(std::int32_t kind);
+void Dimensionar_Nucleo(std::int32_t size);
+void Construir_Nucleo();
+// The two render buffers (created on first use), for the pixel filters and tests.
+clsIDCData& Buffer_Efecto(int which);
+
+// ---- faces ----
+
+std::int32_t Clase_Resolucion_Pantalla(std::int32_t a = 0, std::int32_t b = 0);
+void Pintar_Boton_Estilo(std::int32_t estilo, gdi::Dc& dc, const Rect& rect, const std::vector<ColorRef>& tabla,
+                         bool rellenar, std::int32_t orientacion, std::int32_t cortesia, ColorRef color_cortesia,
+                         std::int32_t& geometria, std::int32_t& degrades, bool cortesia_orientacion, bool redondear,
+                         bool franja_top);
+void Pintar_Cara_Plana(std::int32_t estilo, gdi::Dc& dc, const Rect& rect, const std::vector<ColorRef>& tabla,
+                       bool rellenar, std::int32_t orientacion, std::int32_t cortesia, ColorRef color_cortesia);
+void Pintar_Cara_Relieve(std::int32_t estilo, gdi::Dc& dc, const Rect& rect, const std::vector<ColorRef>& tabla,
+                         bool rellenar, std::int32_t orientacion, std::int32_t cortesia, ColorRef color_cortesia,
+                         bool redondear, bool franja_top);
+std::unique_ptr<clsIDCData> Pintar_Fondo_Celda(gdi::WindowHandle hwnd, clsICeldaXY& celda);
+
+void Pintar_Geometria(std::int32_t estilo, gdi::Dc& dc, const Rect& rect, const std::vector<ColorRef>& tabla,
+                      bool rellenar, std::int32_t orientacion, std::int32_t cortesia, ColorRef color_cortesia,
+                      std::int32_t geometria);
+void Pintar_Geo3D(std::int32_t estilo, gdi::Dc& dc, const Rect& rect, const std::vector<ColorRef>& tabla,
+                  bool rellenar, std::int32_t orientacion, std::int32_t cortesia, ColorRef color_cortesia,
+                  std::int32_t d);
+void Pintar_Perfil_3D(std::int32_t flags, gdi::Dc& dc, const Rect& rect, const std::vector<ColorRef>& tabla,
+                      bool base, std::int32_t orientacion, std::int32_t cortesia, ColorRef color_cortesia,
+                      std::int32_t& desde, std::int32_t& hasta, std::int32_t potencia, std::int32_t d, bool alterno);
+struct FormaRedondeada {
+    std::int32_t left = 0, right = 0, bottom = 0, top = 0, corner = 0;
+    ColorRef color = 0;
+};
+void Interpolar_Rect_Redondeados(gdi::Dc& dc, const FormaRedondeada& a, const FormaRedondeada& b, bool first,
+                                 bool last);
+void Estirar_Nueve_Partes(gdi::Dc& dst, std::int32_t w, std::int32_t h, const gdi::Dc& src, std::int32_t sw,
+                          std::int32_t sh);
+
+// ---- cell text ----
+
+// Draws the cell's text in r (shrinking the font to fit when the cell asks) and
+// returns through r the rectangle the text was drawn in.
+void Pintar_Texto_Celda_Ajustado(gdi::Dc& dc, Rect& r, gdi::StdFont* font, clsICeldaXY& celda);
+// Mode 0 the cell's text, 1 the "+" zone, 2 the "-" zone; fill -1 for none.
+void Pintar_Texto_Celda(gdi::Dc& dc, clsICeldaXY& celda, Rect& out, gdi::StdFont* font, ColorRef fill,
+                        std::int32_t mode);
+
+// ---- pictures through the picture codecs ----
+
+// A file path or the bytes of a picture file.
+using ImagenOrigen = std::variant<std::string, std::vector<std::uint8_t>>;
+void Tamano_Imagen_GDIP(const ImagenOrigen& src, std::int32_t& w, std::int32_t& h);
+bool Pintar_Imagen_GDIP(const ImagenOrigen& src, gdi::Dc& dc, std::int32_t x, std::int32_t y, std::int32_t w,
+                        std::int32_t h, bool vcenter = false, bool hcenter = false);
+bool Cargar_Imagen_En_Idib(const ImagenOrigen& src, IdibPtr& dib, ColorRef& back, bool alpha, std::int32_t x = 0,
+                           std::int32_t y = 0, std::int32_t width = 0);
+// Format 0 BMP, 1 GIF, 2 JPEG, 3 PNG. Errors of the saver reach the caller.
+void Grabar_Idib_En_Archivo(const clsIDib& dib, const std::string& file, std::int32_t format, std::int32_t quality);
+void SavePicture(const Picture& picture, const std::string& file, std::int32_t format, std::int32_t quality);
+
+// ---- JPEG files ----
+
+// Warnings go to this sink (message boxes in the program); none by default.
+void Fijar_Aviso_JPEG(std::function<void(const std::string&)> aviso);
+bool Leer_JPEG_En_Idib(IdibPtr& dib, const std::string& file, bool mostrar_errores);
+// Keeps an existing file's permissions and times; creates missing folders.
+bool Grabar_Idib_En_JPEG(const clsIDib& dib, const std::string& file, std::int32_t quality);
+
+// ---- colour-picker planes ----
+
+// The hue/saturation plane (240 x 256) and the luminance bar of a hue and saturation.
+void Pintar_Paleta_HLS(gdi::Dc& dc);
+void Pintar_Barra_Luminancia(gdi::Dc& dc, std::int32_t width, float hue, float saturation);
+
+}  // namespace ui::graphics::modTiposGraficos
