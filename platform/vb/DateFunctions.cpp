@@ -76,7 +76,8 @@ int Weekday(OleDate date, int first_day_of_week) {
 OleDate DateAdd(std::string_view interval, double number, OleDate date) {
     Interval in = ParseInterval(interval);
     if (!std::isfinite(number) || std::fabs(number) > 1e12) Raise(err::kInvalidProcedureCall);
-    auto n = static_cast<std::int64_t>(std::trunc(number));
+    // A number that is not whole is rounded first, halves to even, as VB converts it to a Long.
+    auto n = static_cast<std::int64_t>(std::nearbyint(number));
     DateParts p = Split(date);
     std::int64_t months = 0;
     switch (in) {

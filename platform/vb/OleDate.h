@@ -63,6 +63,8 @@ void SetClockForTests(OleDate fixed);
 // Interval names as VB's DateAdd/DateDiff/DatePart: "yyyy", "q", "m", "y", "d", "w", "ww", "h", "n", "s".
 // Unknown intervals raise error 5. first_day_of_week: 1 Sunday ... 7 Saturday, 0 the current
 // locale's (Monday for es-ES); anything else raises 5. Week 1 of "ww" is the week of 1 January.
+// DateAdd rounds a number that is not whole (halves to even), keeps the time of day and
+// clamps the day to the end of a shorter month; a result outside 100..9999 raises 5.
 OleDate DateAdd(std::string_view interval, double number, OleDate date);
 std::int64_t DateDiff(std::string_view interval, OleDate date1, OleDate date2, int first_day_of_week = 1);
 int DatePart(std::string_view interval, OleDate date, int first_day_of_week = 1);

@@ -69,7 +69,9 @@ TEST(DateTest, DateAddKeepsTheTimeAndClampsTheDay) {
         {"h", 14, At(2024, 2, 1, 0, 30, 0)},
         {"n", -31, At(2024, 1, 31, 9, 59, 0)},
         {"s", 86400, At(2024, 2, 1, 10, 30, 0)},
-        {"d", 1.9, At(2024, 2, 1, 10, 30, 0)},
+        {"d", 1.6, At(2024, 2, 2, 10, 30, 0)},
+        {"d", 2.5, At(2024, 2, 2, 10, 30, 0)},
+        {"d", -1.5, At(2024, 1, 29, 10, 30, 0)},
         {"D", 1, At(2024, 2, 1, 10, 30, 0)},
     };
     for (const auto& c : cases) EXPECT_EQ(DateAdd(c.interval, c.number, base), c.expected) << c.interval << c.number;
