@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 
 #include "platform/vb/VbError.h"
@@ -232,6 +233,23 @@ TEST(ConvertTest, RoundWorksOnTheDecimalValue) {
     EXPECT_EQ(Round(Currency::FromRaw(-12350), 1).Raw(), -12000);
     EXPECT_EQ(Int(-1.5), -2);
     EXPECT_EQ(Fix(-1.5), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Functions called without a locale follow the program's current one, never the process's.
+TEST(ConvertTest, DefaultsFollowTheCurrentLocale) {
+    setlocale(LC_ALL, "C");
+    EXPECT_EQ(CStr(Variant(1.5)), "1,5");
+    EXPECT_DOUBLE_EQ(CDbl(Variant("1.234,5")), 1234.5);
+    Locale::SetCurrent(Locale::EnglishUS());
+    EXPECT_EQ(CStr(Variant(1.5)), "1.5");
+    EXPECT_DOUBLE_EQ(CDbl(Variant("1,234.5")), 1234.5);
+    EXPECT_EQ(CStr(Variant(true)), "True");
+    Locale::SetCurrent(Locale::SpanishSpain());
+    EXPECT_EQ(CStr(Variant(false)), "FALSO");
 }
 
 }  // namespace
