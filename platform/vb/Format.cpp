@@ -362,8 +362,13 @@ std::string FormatWithSection(Decimal d, const ParsedMask& m, bool negative_sign
     }
     bool exp_written = false;
     std::string out = negative_sign ? "-" : "";
+    // With no placeholder before the point (".00") the whole part still shows, just
+    // before it, so that no digit is lost.
+    const std::size_t int_end = std::min(point_at, exp_at);
+    std::string unplaced = int_total == 0 ? (m.group ? Group(whole, loc.thousands) : whole) : std::string();
     for (std::size_t k = 0; k < m.items.size(); ++k) {
         const MaskItem& it = m.items[k];
+        if (k == int_end) out += unplaced;
         switch (it.kind) {
         case MaskItem::Literal: out += it.text; break;
         case MaskItem::Point: out += loc.decimal; break;
@@ -387,6 +392,7 @@ std::string FormatWithSection(Decimal d, const ParsedMask& m, bool negative_sign
             break;
         }
     }
+    if (int_end >= m.items.size()) out += unplaced;
     return out;
 }
 

@@ -62,6 +62,8 @@ TEST(FormatTest, NumberMasksOfTheProgram) {
         {Variant(0.5), "#.##", ",5"},
         {Variant(5), "#.##", "5,"},
         {Variant(0), "#", ""},
+        {Variant(12.5), ".00", "12,50"},
+        {Variant(1234.5), "\"Total: \".0", "Total: 1234,5"},
         {Variant(0.256), "0%", "26%"},
         {Variant(0.2567), "0.0%", "25,7%"},
         {Variant(3), "0.00;(0.00);\"cero\"", "3,00"},
