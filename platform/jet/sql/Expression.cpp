@@ -87,6 +87,7 @@ bool IsTextType(std::optional<JetType> t) {
 Expr Bool(std::string sql) {
     Expr e;
     e.sql = std::move(sql);
+    e.is_bool = true;
     return e;
 }
 
@@ -206,9 +207,11 @@ Expr Parser::ResolveName(std::string qualifier, std::string column) {
     return e;
 }
 
+std::string Parser::ValueSql(const Expr& e) { return e.is_bool ? "(-" + e.sql + ")" : e.sql; }
+
 std::string Parser::ArgSql(const Expr& e) const {
     if (e.kind == Expr::Kind::Column && e.type == JetType::Date) return "jet_asdate(" + e.sql + ")";
-    return e.sql;
+    return ValueSql(e);
 }
 
 Expr Parser::CoerceToType(const Expr& value, std::optional<JetType> type) const {
@@ -543,7 +546,7 @@ Expr Parser::ParseCall(const std::string& name) {
             } else {
                 Expr a = ParseExpr();
                 text = a.is_text;
-                arg = a.sql;
+                arg = ValueSql(a);
                 if (!m_pivot_filter.empty()) arg = "CASE WHEN " + m_pivot_filter + " THEN " + arg + " END";
             }
         }
@@ -566,18 +569,19 @@ Expr Parser::ParseCall(const std::string& name) {
     if (lower == "iif") {
         arity(3, 3);
         e.is_text = args[1].is_text || args[2].is_text;
-        e.sql = "(CASE WHEN " + args[0].sql + " THEN " + args[1].sql + " ELSE " + args[2].sql + " END)";
+        e.sql = "(CASE WHEN " + args[0].sql + " THEN " + ValueSql(args[1]) + " ELSE " + ValueSql(args[2]) + " END)";
         return e;
     }
     if (lower == "nz") {
         arity(1, 2);
         e.is_text = args[0].is_text || args.size() == 1 || args[1].is_text;
-        e.sql = "COALESCE(" + args[0].sql + ", " + (args.size() == 2 ? args[1].sql : std::string("''")) + ")";
+        e.sql = "COALESCE(" + ValueSql(args[0]) + ", " + (args.size() == 2 ? ValueSql(args[1]) : std::string("''")) + ")";
         return e;
     }
     if (lower == "isnull") {
         arity(1, 1);
-        return Bool("(-(" + args[0].sql + " IS NULL))");
+        e.sql = "(-(" + args[0].sql + " IS NULL))";
+        return e;
     }
     const FunctionInfo* f = FindFunction(lower);
     if (!f) jet::Raise(3085, name);

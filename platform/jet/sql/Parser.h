@@ -20,6 +20,7 @@ struct Expr {
     std::string sql;
     Kind kind = Kind::Other;
     bool is_text = false;        // yields text (literal, &, text functions, Text/Memo column)
+    bool is_bool = false;        // a comparison or logical result: SQLite's 1 where Jet has -1
     std::string qualifier;       // Column: table or alias as written ("" when unqualified)
     std::string column;          // Column: the name
     std::string value;           // String: the literal's value
@@ -99,6 +100,7 @@ private:
     Expr ResolveName(std::string qualifier, std::string column);
     Expr Parameter(const std::string& name);
     std::string ArgSql(const Expr& e) const;  // Date columns tagged for the Jet functions
+    static std::string ValueSql(const Expr& e);  // truth values as Jet's -1/0
     Expr Coerce(const Expr& value, const Expr& against) const;
     Expr CoerceToType(const Expr& value, std::optional<JetType> type) const;
     std::optional<JetType> ColumnType(const std::string& qualifier, const std::string& column) const;

@@ -59,7 +59,7 @@ void Parser::ParseSelectList(SelectParts& parts) {
             item.sql = QuoteName(s->ref) + ".*";
         } else {
             Expr e = ParseExpr();
-            item.sql = e.sql;
+            item.sql = ValueSql(e);
             if (AcceptWord("As")) {
                 item.alias = ReadName();
             } else if (e.kind != Expr::Kind::Column) {
@@ -69,7 +69,7 @@ void Parser::ParseSelectList(SelectParts& parts) {
             if (!item.alias.empty()) item.sql += " AS " + QuoteName(item.alias);
             else item.alias.clear();
             SelectItem named = item;
-            named.sql = e.sql;
+            named.sql = ValueSql(e);
             m_aliases.back().push_back(named);
         }
         parts.items.push_back(item);

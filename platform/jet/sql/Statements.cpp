@@ -60,7 +60,7 @@ std::string Parser::ParseInsert() {
             Expr v = ParseExpr();
             if (values.size() < columns.size() && m_ctx.column_type)
                 v = CoerceToType(v, m_ctx.column_type(table, columns[values.size()]));
-            values.push_back(v.sql);
+            values.push_back(ValueSql(v));
         } while (AcceptSymbol(","));
         m_scopes.pop_back();
         ExpectSymbol(")");
@@ -108,7 +108,7 @@ std::string Parser::ParseUpdate() {
         Expr v = ParseExpr();
         m_error = saved;
         if (m_ctx.column_type && !s->table.empty()) v = CoerceToType(v, m_ctx.column_type(s->table, column));
-        sets.push_back({column, v.sql});
+        sets.push_back({column, ValueSql(v)});
     } while (AcceptSymbol(","));
     if (!target || target->table.empty()) FailAt(jet::err::kSyntaxErrorInUpdate);
     std::string where;

@@ -47,6 +47,12 @@ TEST_F(ExpressionTest, OperatorsAndNulls) {
         {"-2 ^ 2", "-4"},
         {"True", "-1"},
         {"False", "0"},
+        {"1 = 1", "-1"},  // truth values are Jet's -1 and 0 wherever they are values
+        {"1 > 2", "0"},
+        {"'a' Like 'A'", "-1"},
+        {"Not (1 = 2)", "-1"},
+        {"Exists (SELECT * FROM Uno)", "-1"},
+        {"'x' & (Id = 1)", "x-1"},
         {"IIf(Id = 1 And Not Nada Is Not Null, 'si', 'no')", "si"},
         {"IIf(1 Xor 1, 'si', 'no')", "no"},
         {"IIf(Nada, 'si', 'no')", "no"},
@@ -97,7 +103,7 @@ TEST_F(ExpressionTest, DatesAreOleSerials) {
         {"#13/01/2024#", "45304"},  // day first when month first is impossible
         {"#2024-01-05 12:00#", "45296.5"},
         {"#1/5/24 6:00 PM#", "45296.75"},
-        {"Fecha + 1 > #2024-03-06#", "1"},
+        {"Fecha + 1 > #2024-03-06#", "-1"},
         {"Year(Fecha)", "2024"},
         {"Month(Fecha)", "3"},
         {"Day(Fecha)", "5"},
