@@ -68,14 +68,7 @@ T IntegerOf(const Variant& v, const Locale& loc) {
         if (*i < std::numeric_limits<T>::min() || *i > std::numeric_limits<T>::max()) Raise(err::kOverflow);
         return static_cast<T>(*i);
     }
-    if (auto* str = std::get_if<std::string>(&s)) {
-        auto invariant = detail::ParseLocaleNumber(*str, loc);
-        if (!invariant) TypeMismatch();
-        // Through Currency when it fits, so that "2,5" rounds on its decimal value.
-        Currency c;
-        if (Currency::TryParse(*invariant, c)) return CurrencyToInteger<T>(c);
-        return ToInteger<T>(ParseInvariantDouble(*invariant));
-    }
+    // Text goes through Double too: a half (2.5) is exact in binary, so ties still go to even.
     return ToInteger<T>(CDbl(v, loc));
 }
 

@@ -53,6 +53,8 @@ TEST(ConvertTest, IntegerConversionsRoundHalvesToEven) {
     }
     // Text and Currency round on their decimal value.
     EXPECT_EQ(CLng(Variant("2,5"), kEs), 2);
+    EXPECT_EQ(CLng(Variant("2,50001"), kEs), 3);  // not cut to four decimals first
+    EXPECT_EQ(CInt(Variant("-3,5"), kEs), -4);
     EXPECT_EQ(CLng(Variant(Currency::FromRaw(35000))), 4);
     EXPECT_EQ(CLng(Variant(Currency::FromRaw(-25000))), -2);
     EXPECT_EQ(CLng(Variant(true)), -1);
