@@ -24,8 +24,7 @@ bool TieneExtension(std::string_view ruta) {
 
 std::string RutaLocal(std::string_view ruta) { return std::string(ruta); }
 
-std::string CodificarBase64(std::string_view texto) {
-    std::string bytes = vb::ToCodePage(texto, vb::CodePage::Cp1252);
+std::string Base64DeBytes(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                             reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
@@ -33,7 +32,7 @@ std::string CodificarBase64(std::string_view texto) {
     return out;
 }
 
-std::string DecodificarBase64(std::string_view base64) {
+std::string BytesDeBase64(std::string_view base64) {
     std::string limpio;
     for (char c : base64)
         if (c != '\r' && c != '\n' && c != ' ') limpio += c;
@@ -43,8 +42,15 @@ std::string DecodificarBase64(std::string_view base64) {
                             static_cast<int>(limpio.size()));
     if (n < 0) return {};
     std::size_t relleno = (limpio.back() == '=') + (limpio[limpio.size() - 2] == '=');
-    std::string bytes(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(n) - relleno);
-    return vb::FromCodePage(bytes, vb::CodePage::Cp1252);
+    return std::string(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(n) - relleno);
+}
+
+std::string CodificarBase64(std::string_view texto) {
+    return Base64DeBytes(vb::ToCodePage(texto, vb::CodePage::Cp1252));
+}
+
+std::string DecodificarBase64(std::string_view base64) {
+    return vb::FromCodePage(BytesDeBase64(base64), vb::CodePage::Cp1252);
 }
 
 std::string CifrarClaveXOR(std::string_view texto, std::string_view clave) {

@@ -19,6 +19,9 @@ std::string RutaLocal(std::string_view ruta);
 // bytes in Base64 without line breaks, and back. Decoding a malformed text gives "".
 std::string CodificarBase64(std::string_view texto);
 std::string DecodificarBase64(std::string_view base64);
+// Base64 of raw bytes and back (no code page involved); malformed input gives "".
+std::string Base64DeBytes(std::string_view bytes);
+std::string BytesDeBase64(std::string_view base64);
 // Stands in for Cifrar_Clave_XOR: each ANSI code XOR the key's, the key repeated.
 std::string CifrarClaveXOR(std::string_view texto, std::string_view clave);
 
