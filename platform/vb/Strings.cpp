@@ -72,11 +72,6 @@ std::u32string Fold(std::u32string s) {
     return s;
 }
 
-// Position (0-based, in code points) of find in s at or after from; npos when absent.
-std::size_t FindCp(const std::u32string& s, const std::u32string& find, std::size_t from) {
-    return s.find(find, from);
-}
-
 }  // namespace
 
 char32_t UpperCodePoint(char32_t c) {
@@ -84,6 +79,7 @@ char32_t UpperCodePoint(char32_t c) {
     if (c < 0xE0) return c;
     if (c <= 0xFE) return c == 0xF7 ? c : c - 32;
     if (c == 0xFF) return 0x178;
+    if (c == 0x131) return 'I';  // dotless i
     if (c >= 0x100 && c <= 0x137) return c & ~char32_t{1};
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? c - 1 : c;
     if (c >= 0x14A && c <= 0x177) return c & ~char32_t{1};
@@ -95,6 +91,7 @@ char32_t LowerCodePoint(char32_t c) {
     if (c < 0xC0) return c;
     if (c <= 0xDE) return c == 0xD7 ? c : c + 32;
     if (c == 0x178) return 0xFF;
+    if (c == 0x130) return 'i';  // capital I with dot
     if (c >= 0x100 && c <= 0x137) return c | 1;
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
     if (c >= 0x14A && c <= 0x177) return c | 1;
@@ -168,7 +165,7 @@ std::int64_t InStr(std::int64_t start, std::string_view s, std::string_view find
         hay = Fold(std::move(hay));
         needle = Fold(std::move(needle));
     }
-    std::size_t pos = FindCp(hay, needle, static_cast<std::size_t>(start - 1));
+    std::size_t pos = hay.find(needle, static_cast<std::size_t>(start - 1));
     return pos == std::u32string::npos ? 0 : static_cast<std::int64_t>(pos) + 1;
 }
 

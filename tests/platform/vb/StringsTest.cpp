@@ -80,7 +80,9 @@ TEST(StringsTest, TrimCaseAndCompare) {
     EXPECT_EQ(Trim("   "), "");
     EXPECT_EQ(UCase("camión ñandú pingüino çà œ ÿ"), "CAMIÓN ÑANDÚ PINGÜINO ÇÀ Œ Ÿ");
     EXPECT_EQ(LCase("CAMIÓN ÑANDÚ PINGÜINO ÇÀ Œ Ÿ"), "camión ñandú pingüino çà œ ÿ");
-    EXPECT_EQ(UCase("ß×÷"), "ß×÷");
+    EXPECT_EQ(UCase("ß×÷µ"), "ß×÷µ");  // no single upper-case letter: kept
+    EXPECT_EQ(UCase("ıi"), "II");
+    EXPECT_EQ(LCase("İI"), "ii");
     EXPECT_EQ(UCase(std::string("a\xFF" "b")), std::string("A\xFF" "B"));  // stray bytes kept
     EXPECT_EQ(StrComp("a", "b"), -1);
     EXPECT_EQ(StrComp("B", "a"), -1);
