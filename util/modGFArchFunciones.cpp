@@ -58,16 +58,15 @@ bool CaracterPermitido(char c) {
     return std::string_view(" .!#$%&'()-@^_{}~`").find(static_cast<char>(u)) != std::string_view::npos;
 }
 
-// Every element between two consecutive separators, from the first separator at or
-// after desde, must hold allowed characters only.
-bool ElementosValidos(std::string_view p, std::size_t desde) {
-    std::size_t inicio = p.find('/', desde);
-    while (inicio != std::string_view::npos) {
-        std::size_t fin = p.find('/', inicio + 1);
+// Every element that is followed by a separator, the first one starting at index
+// inicio, must hold allowed characters only.
+bool ElementosValidos(std::string_view p, std::size_t inicio) {
+    while (inicio < p.size()) {
+        std::size_t fin = p.find('/', inicio);
         if (fin == std::string_view::npos) break;
-        for (std::size_t i = inicio + 1; i < fin; ++i)
+        for (std::size_t i = inicio; i < fin; ++i)
             if (!CaracterPermitido(p[i])) return false;
-        inicio = fin;
+        inicio = fin + 1;
     }
     return true;
 }
@@ -136,7 +135,7 @@ bool gfArch_RutaValida(std::string_view ruta, std::string_view unidad) {
             if (EsComodin(p)) return false;
             if (p.back() != '/') p.push_back('/');
             if (p.find("//") != std::string::npos) return false;
-            return ElementosValidos(p, 0);
+            return ElementosValidos(p, 1);
         }
         if (u.empty()) u = "c:";
         if (u.size() != 2 || u[1] != ':') return false;
