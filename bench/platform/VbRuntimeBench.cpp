@@ -82,3 +82,18 @@ static void BM_Like(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(vb::Like("PLU00012345", "PLU#####[0-9]*"));
 }
 BENCHMARK(BM_Like);
+
+#include "platform/vb/CodePage.h"
+
+// One printed ticket line on its way to a CP858 printer, and back from a serial device.
+static void BM_ToCp858(benchmark::State& state) {
+    const std::string line = "2 x Café con leche (½ ración)    3,50 €";
+    for (auto _ : state) benchmark::DoNotOptimize(vb::ToCodePage(line, vb::CodePage::Cp858));
+}
+BENCHMARK(BM_ToCp858);
+
+static void BM_FromCp437(benchmark::State& state) {
+    const std::string bytes = vb::ToCodePage("2 x Café con leche (½ ración)    3,50", vb::CodePage::Cp437);
+    for (auto _ : state) benchmark::DoNotOptimize(vb::FromCodePage(bytes, vb::CodePage::Cp437));
+}
+BENCHMARK(BM_FromCp437);
