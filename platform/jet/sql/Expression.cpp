@@ -12,7 +12,7 @@ namespace jet::sql {
 
 namespace {
 
-constexpr int kMaxDepth = 200;
+constexpr int kMaxDepth = 100;  // deeper than any statement the till writes; keeps the stack small
 
 struct DepthGuard {
     explicit DepthGuard(int& depth, const Parser* p, void (*fail)(const Parser*)) : m_depth(depth) {

@@ -168,8 +168,8 @@ void Catalogue::Invalidate() {
 std::vector<std::string> Catalogue::TableNames() {
     std::vector<std::string> names;
     auto st = m_connection.Prepare("SELECT name FROM " + QuoteIdentifier(m_schema) +
-                                   ".sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                   "AND name NOT LIKE 'MSysTlr%' ORDER BY name");
+                                   ".sqlite_master WHERE type='table' AND substr(name, 1, 7) <> 'sqlite_' "
+                                   "AND substr(name, 1, 7) <> 'MSysTlr' ORDER BY name");
     while (st->Step()) names.push_back(st->Value(0).AsString());
     st.reset();
     if (m_schema == "main") {

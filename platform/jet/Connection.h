@@ -1,0 +1,92 @@
+#pragma once
+// The engine seam of the Jet layer: one connection to one database file and its
+// prepared statements. The object model above speaks only to these two interfaces,
+// so a second engine (a database server shared by several machines) can be added
+// beside the SQLite one without touching the callers.
+//
+// Values cross the seam in their stored form: Null, Long/Double for numbers (a
+// 64-bit integer that does not fit a Long comes back as Double), String for text,
+// and String holding the raw bytes for binary data. Turning stored values into what a
+// field shows (Currency, OleDate, Boolean...) is the catalogue's work, not the engine's.
+//
+// Every failure is a vb::VbError carrying Jet's number (3022 duplicate key, 3260 locked,
+// 3078 no such table, ...). Not thread-safe: one connection belongs to one thread.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/vb/Variant.h"
+
+namespace jet {
+
+struct ResultColumn {
+    std::string name;           // as the statement names it
+    std::string origin_table;   // the table a plain column comes from; empty for expressions
+    std::string origin_column;  // its name in that table
+    std::string origin_schema;  // "main" or the alias of an attached file
+};
+
+class Statement {
+public:
+    virtual ~Statement() = default;
+    // index is 1-based; value in stored form (see above).
+    virtual void Bind(int index, const vb::Variant& value) = 0;
+    virtual int ParameterCount() const = 0;
+    // true while there is a row to read; false at the end. Raises on errors.
+    virtual bool Step() = 0;
+    virtual void Reset() = 0;
+    virtual int ColumnCount() const = 0;
+    virtual const ResultColumn& Column(int index) const = 0;   // 0-based
+    virtual vb::Variant Value(int index) const = 0;             // 0-based, current row
+    virtual std::int64_t Int64(int index) const = 0;
+    virtual bool IsNull(int index) const = 0;
+};
+
+struct ConnectionOptions {
+    bool create = false;           // make the file when it is missing
+    bool read_only = false;
+    bool exclusive = false;        // one process at a time (also forced on network file systems)
+    int busy_timeout_ms = 10000;   // how long a writer waits out another before 3260/3050
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
+    // Runs one or more statements that return no rows.
+    virtual void Exec(std::string_view sql) = 0;
+    // Rows changed by the last INSERT/UPDATE/DELETE, and the last inserted row id.
+    virtual std::int64_t Changes() const = 0;
+    virtual std::int64_t LastInsertId() const = 0;
+    virtual bool InTransaction() const = 0;
+    // The schema alias under which another file is reachable from this connection;
+    // attaching the same file twice gives the same alias.
+    virtual std::string Attach(const std::filesystem::path& file) = 0;
+    // Writes a compacted copy of the whole database to target (which must not exist).
+    virtual void CompactInto(const std::filesystem::path& target) = 0;
+    virtual const std::filesystem::path& File() const = 0;
+    virtual bool ReadOnly() const = 0;
+    // True when the file lives on a network file system and is therefore held exclusively.
+    virtual bool OnNetworkFileSystem() const = 0;
+    virtual void SetBusyTimeout(int milliseconds) = 0;
+};
+
+// Opens (or with options.create makes) a SQLite database file, with the Jet functions,
+// the Spanish collation and the busy time-out in place; WAL journal on local disks,
+// exclusive locking on network file systems. Raises 3024 when the file is missing,
+// 3343 when it is no database, 3050 when another process holds it exclusively.
+std::shared_ptr<Connection> OpenSqliteConnection(const std::filesystem::path& file,
+                                                 const ConnectionOptions& options);
+
+// Whether path (a file or a folder) lives on NFS, SMB or CIFS.
+bool IsOnNetworkFileSystem(const std::filesystem::path& path);
+
+// "name" with embedded double quotes doubled, ready for SQL text.
+std::string QuoteIdentifier(std::string_view name);
+// 'text' with embedded single quotes doubled.
+std::string QuoteLiteral(std::string_view text);
+
+}  // namespace jet

@@ -1,0 +1,206 @@
+#include "platform/jet/DBEngine.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/jet/Connection.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetErrors.h"
+#include "platform/os/Paths.h"
+#include "platform/vb/VbError.h"
+
+namespace jet {
+
+std::string LocalDatabasePath(std::string_view path) {
+    return os::ResolveExisting(os::MapPath(path)).string();
+}
+
+// ---------------------------------------------------------------- Workspace
+
+Workspace::Workspace(DBEngine& engine, std::string name) : m_engine(engine), m_name(std::move(name)) {}
+
+Workspace::~Workspace() = default;
+
+DatabaseRef Workspace::OpenDatabase(std::string_view path, bool exclusive, bool read_only, std::string_view connect) {
+    return OpenDatabase(path, exclusive ? option::kDenyWrite : 0, read_only, connect);
+}
+
+DatabaseRef Workspace::OpenDatabase(std::string_view path, int options, bool read_only, std::string_view connect) {
+    (void)connect;  // user and password texts: the file carries no accounts
+    if (path.empty()) Raise(err::kNotValidFileName);
+    ConnectionOptions o;
+    o.read_only = read_only;
+    o.exclusive = (options & ~option::kSeeChanges) != 0;
+    o.busy_timeout_ms = m_engine.BusyTimeoutMs();
+    const std::string local = LocalDatabasePath(path);
+    auto db = std::make_shared<Database>(shared_from_this(), std::string(path), OpenSqliteConnection(local, o));
+    Register(db);
+    return db;
+}
+
+DatabaseRef Workspace::CreateDatabase(std::string_view path, std::string_view locale, int options) {
+    (void)locale;    // every file sorts in Spanish: the collation is the engine's
+    (void)options;   // file format versions mean nothing here
+    if (path.empty()) Raise(err::kNotValidFileName);
+    ConnectionOptions o;
+    o.create = true;
+    o.busy_timeout_ms = m_engine.BusyTimeoutMs();
+    const std::string local = LocalDatabasePath(path);
+    auto db = std::make_shared<Database>(shared_from_this(), std::string(path), OpenSqliteConnection(local, o));
+    db->Cat().Ensure();
+    Register(db);
+    return db;
+}
+
+std::vector<DatabaseRef> Workspace::Databases() const {
+    std::vector<DatabaseRef> out;
+    for (const auto& w : m_databases) {
+        if (auto db = w.lock(); db && db->IsOpen()) out.push_back(std::move(db));
+    }
+    return out;
+}
+
+void Workspace::Register(const DatabaseRef& db) {
+    std::erase_if(m_databases, [](const std::weak_ptr<Database>& w) { return w.expired(); });
+    m_databases.push_back(db);
+    if (m_level > 0) db->JoinTransaction(m_level);
+}
+
+void Workspace::Unregister(const Database* db) {
+    std::erase_if(m_databases, [db](const std::weak_ptr<Database>& w) {
+        auto p = w.lock();
+        return !p || p.get() == db;
+    });
+}
+
+void Workspace::BeginTrans() {
+    if (m_level >= 5) Raise(err::kTooManyTransactions);
+    const int level = m_level + 1;
+    std::vector<DatabaseRef> begun;
+    try {
+        for (auto& db : Databases()) {
+            db->BeginLevel(level);
+            begun.push_back(db);
+        }
+    } catch (...) {
+        for (auto& db : begun) {
+            try {
+                db->RollbackLevel(level);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    m_level = level;
+}
+
+void Workspace::CommitTrans() {
+    if (m_level == 0) Raise(err::kCommitWithoutBegin);
+    const int level = m_level;
+    auto dbs = Databases();
+    // Every database has taken its write lock by the time it has written, so the
+    // commits that follow do not wait on other terminals; if one fails all the
+    // others that have not committed yet are rolled back, and the error is raised.
+    std::size_t done = 0;
+    try {
+        for (; done < dbs.size(); ++done) dbs[done]->CommitLevel(level);
+    } catch (...) {
+        for (std::size_t i = done; i < dbs.size(); ++i) {
+            try {
+                dbs[i]->RollbackLevel(level);
+            } catch (...) {
+            }
+        }
+        m_level = level - 1;
+        throw;
+    }
+    m_level = level - 1;
+}
+
+void Workspace::Rollback() {
+    if (m_level == 0) Raise(err::kCommitWithoutBegin);
+    const int level = m_level;
+    m_level = level - 1;
+    for (auto& db : Databases()) {
+        try {
+            db->RollbackLevel(level);
+        } catch (const vb::VbError&) {
+            // a database closed in the middle has nothing left to undo
+        }
+    }
+}
+
+void Workspace::Close() {
+    while (m_level > 0) Rollback();
+    for (auto& db : Databases()) db->Close();
+    m_databases.clear();
+}
+
+// ---------------------------------------------------------------- DBEngine
+
+DBEngine::DBEngine() { m_workspaces.push_back(std::make_shared<Workspace>(*this, "#Default Workspace#")); }
+
+DBEngine::~DBEngine() = default;
+
+DBEngine& DBEngine::Default() {
+    static DBEngine engine;
+    return engine;
+}
+
+std::shared_ptr<Workspace> DBEngine::Workspaces(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_workspaces.size())) Raise(err::kItemNotFound, std::to_string(index));
+    return m_workspaces[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<Workspace> DBEngine::CreateWorkspace(std::string_view name) {
+    auto ws = std::make_shared<Workspace>(*this, std::string(name));
+    m_workspaces.push_back(ws);
+    return ws;
+}
+
+DatabaseRef DBEngine::OpenDatabase(std::string_view path, int options, bool read_only, std::string_view connect) {
+    return Workspaces(0)->OpenDatabase(path, options, read_only, connect);
+}
+
+DatabaseRef DBEngine::OpenDatabase(std::string_view path, bool exclusive, bool read_only, std::string_view connect) {
+    return Workspaces(0)->OpenDatabase(path, exclusive, read_only, connect);
+}
+
+DatabaseRef DBEngine::CreateDatabase(std::string_view path, std::string_view locale, int options) {
+    return Workspaces(0)->CreateDatabase(path, locale, options);
+}
+
+void DBEngine::CompactDatabase(std::string_view source, std::string_view target, std::string_view locale,
+                               int options) {
+    (void)locale;
+    (void)options;
+    const std::filesystem::path src = LocalDatabasePath(source);
+    const std::filesystem::path dst = LocalDatabasePath(target);
+    std::error_code ec;
+    if (!std::filesystem::exists(src, ec)) Raise(err::kFileNotFound, std::string(source));
+    if (std::filesystem::exists(dst, ec)) Raise(err::kDatabaseExists, std::string(target));
+    std::filesystem::path temp = dst;
+    temp += ".tlrcompact";
+    std::filesystem::remove(temp, ec);
+    {
+        // Exclusive: a compaction must not race another terminal's writes.
+        ConnectionOptions o;
+        o.exclusive = true;
+        o.busy_timeout_ms = m_busy_timeout_ms;
+        auto connection = OpenSqliteConnection(src, o);
+        connection->Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        try {
+            connection->CompactInto(temp);
+        } catch (...) {
+            std::filesystem::remove(temp, ec);
+            throw;
+        }
+    }
+    std::filesystem::rename(temp, dst, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        Raise(err::kCouldNotSave, dst.string());
+    }
+}
+
+}  // namespace jet

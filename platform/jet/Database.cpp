@@ -1,0 +1,379 @@
+#include "platform/jet/Database.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/jet/DBEngine.h"
+#include "platform/jet/JetErrors.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Values.h"
+#include "platform/vb/VbError.h"
+
+namespace jet {
+namespace {
+
+std::string_view TrimView(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && (std::isspace(static_cast<unsigned char>(s.back())) || s.back() == ';')) s.remove_suffix(1);
+    return s;
+}
+
+bool StartsWithWord(std::string_view text, std::string_view word) {
+    text = TrimView(text);
+    if (text.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(text[i])) != word[i]) return false;
+    }
+    return text.size() == word.size() || !std::isalnum(static_cast<unsigned char>(text[word.size()]));
+}
+
+// Jet passes over the rows of an action query that would break a key or a field rule
+// unless dbFailOnError is given; SQLite's OR IGNORE does the same per row.
+std::string PassOverFailingRows(const std::string& sql) {
+    const std::size_t start = sql.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos) return sql;
+    std::string_view rest(sql);
+    rest.remove_prefix(start);
+    for (std::string_view verb : {"INSERT", "UPDATE"}) {
+        if (StartsWithWord(rest, verb) && !StartsWithWord(TrimView(rest.substr(verb.size())), "OR")) {
+            return sql.substr(0, start + verb.size()) + " OR IGNORE" + sql.substr(start + verb.size());
+        }
+    }
+    return sql;
+}
+
+// "[Name]" or "Name": a table or query name rather than a statement.
+std::optional<std::string> BareName(std::string_view source) {
+    source = TrimView(source);
+    if (source.size() >= 2 && source.front() == '[' && source.back() == ']' &&
+        source.find(']') == source.size() - 1) {
+        return std::string(source.substr(1, source.size() - 2));
+    }
+    for (char c : source) {
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '(' || c == '\'' || c == '"') return std::nullopt;
+    }
+    if (source.empty()) return std::nullopt;
+    return std::string(source);
+}
+
+ColumnInfo ColumnFromDdl(const sql::ColumnDef& def) {
+    ColumnInfo c;
+    c.name = def.name;
+    c.type = def.autonumber ? JetType::Long : def.type;
+    c.size = def.size;
+    c.attributes = def.autonumber ? (attr::kAutoIncrField | attr::kFixedField) : 0;
+    c.default_text = def.default_text;
+    c.allow_zero_length = true;  // statements may write empty texts
+    c.required = def.not_null;
+    return c;
+}
+
+IndexInfo IndexFromDdl(const sql::IndexDef& def) {
+    IndexInfo i;
+    i.name = def.name;
+    i.fields = def.columns;
+    i.primary = def.primary;
+    i.unique = def.unique || def.primary;
+    return i;
+}
+
+}  // namespace
+
+Database::Database(std::shared_ptr<Workspace> workspace, std::string name, std::shared_ptr<Connection> connection)
+    : m_workspace(workspace), m_name(std::move(name)), m_connection(std::move(connection)) {
+    m_catalogue = std::make_unique<Catalogue>(*m_connection);
+    m_catalogue->Ensure();
+    m_catalogue->ConnectLinks();
+    m_context.identity = this;
+    m_context.stored_query = [this](std::string_view query) { return m_catalogue->QueryText(query); };
+    m_context.column_type = [this](std::string_view table, std::string_view column) {
+        return m_catalogue->ColumnType(table, column);
+    };
+    m_context.attach = [this](std::string_view file) { return m_connection->Attach(LocalDatabasePath(file)); };
+    m_context.first_column = [this](const std::string& sqlite_sql) {
+        std::vector<std::string> out;
+        auto st = m_connection->Prepare(sqlite_sql);
+        while (st->Step()) {
+            const vb::Variant v = st->Value(0);
+            if (v.IsNull()) {
+                out.emplace_back();
+            } else if (v.IsString()) {
+                out.push_back(v.AsString());
+            } else {
+                const StoredNumber n = StoredNumberOf(v);
+                out.push_back(n.is_integer ? std::to_string(n.integer) : std::to_string(n.real));
+            }
+        }
+        return out;
+    };
+}
+
+Database::~Database() {
+    if (auto ws = m_workspace.lock()) ws->Unregister(this);
+}
+
+const std::filesystem::path& Database::File() const { return Conn().File(); }
+bool Database::Updatable() const { return !Conn().ReadOnly(); }
+bool Database::OnNetworkFileSystem() const { return Conn().OnNetworkFileSystem(); }
+
+Connection& Database::Conn() const {
+    if (!m_connection) Raise(err::kObjectInvalidOrNotSet, m_name);
+    return *m_connection;
+}
+
+Catalogue& Database::Cat() {
+    Conn();
+    return *m_catalogue;
+}
+
+sql::Translation Database::Translate(std::string_view jet_sql) {
+    Conn();
+    return sql::Translate(jet_sql, m_context);
+}
+
+void Database::Execute(std::string_view jet_sql, int options) {
+    ExecuteTranslated(Translate(jet_sql), options, {});
+}
+
+void Database::ExecuteTranslated(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters) {
+    m_records_affected = 0;
+    switch (t.kind) {
+    case sql::StatementKind::Select:
+    case sql::StatementKind::Crosstab:
+        Raise(err::kCannotExecuteSelect);
+    case sql::StatementKind::CreateTable:
+    case sql::StatementKind::AlterTable:
+    case sql::StatementKind::DropTable:
+    case sql::StatementKind::CreateIndex:
+    case sql::StatementKind::DropIndex:
+        RunDdl(t);
+        return;
+    default:
+        RunAction(t, options, parameters);
+        return;
+    }
+}
+
+void Database::RunAction(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters) {
+    if (parameters.size() < t.parameters.size()) {
+        Raise(err::kTooFewParameters, "se esperaba " + std::to_string(t.parameters.size()));
+    }
+    if (!Updatable()) Raise(err::kCannotUpdateReadOnly, m_name);
+    const bool pass_over = (options & option::kFailOnError) == 0 &&
+                           (t.kind == sql::StatementKind::Insert || t.kind == sql::StatementKind::InsertSelect ||
+                            t.kind == sql::StatementKind::Update);
+    auto st = Conn().Prepare(pass_over ? PassOverFailingRows(t.sql) : t.sql);
+    for (std::size_t i = 0; i < t.parameters.size(); ++i) st->Bind(static_cast<int>(i + 1), parameters[i]);
+    while (st->Step()) {
+    }
+    m_records_affected = Conn().Changes();
+    if (t.kind == sql::StatementKind::SelectInto) {
+        m_catalogue->Invalidate();
+        ++m_context.generation;
+    }
+}
+
+void Database::RunDdl(const sql::Translation& t) {
+    if (!t.ddl) Raise(err::kInvalidSqlStatement);
+    const sql::DdlInfo& ddl = *t.ddl;
+    Catalogue& cat = Cat();
+    switch (t.kind) {
+    case sql::StatementKind::CreateTable: {
+        TableInfo table;
+        table.name = ddl.table;
+        for (const auto& def : ddl.add_columns) table.columns.push_back(ColumnFromDdl(def));
+        std::vector<std::pair<std::string, bool>> key;
+        for (const auto& def : ddl.add_columns) {
+            if (def.primary_key) key.emplace_back(def.name, false);
+        }
+        if (!key.empty()) {
+            IndexInfo pk;
+            pk.name = "PrimaryKey";
+            pk.fields = key;
+            pk.primary = pk.unique = true;
+            table.indexes.push_back(pk);
+        }
+        if (ddl.index) table.indexes.push_back(IndexFromDdl(*ddl.index));
+        // Autonumber keys become the row id; their primary index lives in the catalogue.
+        cat.CreateTable(table);
+        break;
+    }
+    case sql::StatementKind::AlterTable: {
+        for (const auto& def : ddl.add_columns) cat.AddColumn(ddl.table, ColumnFromDdl(def));
+        for (const auto& name : ddl.drop_columns) cat.DropColumn(ddl.table, name);
+        for (const auto& [name, def] : ddl.alter_columns) {
+            ColumnInfo c = ColumnFromDdl(def);
+            c.name = name;
+            cat.AlterColumn(ddl.table, c);
+        }
+        if (ddl.index) cat.CreateIndex(ddl.table, IndexFromDdl(*ddl.index));
+        if (!ddl.drop_index.empty()) cat.DropIndex(ddl.table, ddl.drop_index);
+        break;
+    }
+    case sql::StatementKind::DropTable:
+        if (!cat.Table(ddl.table)) Raise(err::kTableDoesNotExist, ddl.table);
+        cat.DropTable(ddl.table);
+        break;
+    case sql::StatementKind::CreateIndex:
+        if (!ddl.index) Raise(err::kInvalidSqlStatement);
+        cat.CreateIndex(ddl.index->table.empty() ? ddl.table : ddl.index->table, IndexFromDdl(*ddl.index));
+        break;
+    case sql::StatementKind::DropIndex:
+        cat.DropIndex(ddl.table, ddl.drop_index);
+        break;
+    default:
+        break;
+    }
+    ++m_context.generation;
+    if (m_tabledefs) m_tabledefs->Refresh();
+}
+
+RecordsetRef Database::OpenRecordset(std::string_view source, RecordsetType type, int options) {
+    auto self = shared_from_this();
+    Conn();
+    if (auto name = BareName(source)) {
+        if (auto table = m_catalogue->Table(*name); table && table->connect.empty()) {
+            if (type == RecordsetType::Default || type == RecordsetType::Table) {
+                return Recordset::OpenTable(self, *table, options);
+            }
+            RecordsetSource s;
+            s.name = table->name;
+            s.sql = "SELECT rowid AS tlr_rowid_, * FROM " + QuoteIdentifier(table->name);
+            s.base_table = table->name;
+            s.keyed = true;
+            return Recordset::Open(self, std::move(s), type, options);
+        }
+        if (auto text = m_catalogue->QueryText(*name)) {
+            if (type == RecordsetType::Table) Raise(err::kInvalidOperation, *name);
+            auto qd = std::make_shared<QueryDef>(self, *name, *text);
+            return qd->OpenRecordset(type == RecordsetType::Default ? RecordsetType::Dynaset : type, options);
+        }
+        if (!m_catalogue->Table(*name)) Raise(err::kNoSuchTableOrQuery, *name);
+        if (type == RecordsetType::Table) Raise(err::kInvalidOperation, *name);
+        const sql::Translation t = Translate("SELECT * FROM [" + *name + "]");
+        RecordsetSource s;
+        s.name = *name;
+        s.sql = t.sql;
+        return Recordset::Open(self, std::move(s), type == RecordsetType::Default ? RecordsetType::Dynaset : type,
+                               options);
+    }
+    if (type == RecordsetType::Table) Raise(err::kInvalidOperation, std::string(source));
+    const sql::Translation t = Translate(source);
+    if (t.kind != sql::StatementKind::Select && t.kind != sql::StatementKind::Crosstab) {
+        Raise(err::kInvalidOperation, std::string(source));
+    }
+    if (!t.parameters.empty()) Raise(err::kTooFewParameters, "se esperaba " + std::to_string(t.parameters.size()));
+    RecordsetSource s;
+    s.name = std::string(source);
+    s.sql = t.sql;
+    return Recordset::Open(self, std::move(s), type == RecordsetType::Default ? RecordsetType::Dynaset : type, options);
+}
+
+jet::TableDefs& Database::TableDefs() {
+    Conn();
+    if (!m_tabledefs) {
+        m_tabledefs = std::make_unique<jet::TableDefs>(*this);
+        m_tabledefs->Refresh();
+    }
+    return *m_tabledefs;
+}
+
+jet::QueryDefs& Database::QueryDefs() {
+    Conn();
+    if (!m_querydefs) {
+        m_querydefs = std::make_unique<jet::QueryDefs>(*this);
+        m_querydefs->Refresh();
+    }
+    return *m_querydefs;
+}
+
+TableDefRef Database::CreateTableDef(std::string_view name, std::int32_t attributes, std::string_view source_table,
+                                     std::string_view connect) {
+    auto td = std::make_shared<TableDef>(name);
+    td->Attributes(attributes);
+    td->SourceTableName(source_table);
+    td->Connect(connect);
+    return td;
+}
+
+QueryDefRef Database::CreateQueryDef(std::string_view name, std::string_view jet_sql) {
+    auto self = shared_from_this();
+    if (!name.empty() && m_catalogue->QueryText(name)) Raise(err::kObjectExists, name);
+    auto qd = std::make_shared<QueryDef>(self, std::string(name), std::string(jet_sql));
+    if (!name.empty()) {
+        if (!jet_sql.empty()) Translate(jet_sql);  // a bad text is refused before it is stored
+        m_catalogue->SaveQuery(name, jet_sql);
+        ++m_context.generation;
+        if (m_querydefs) m_querydefs->Refresh();
+    }
+    return qd;
+}
+
+int Database::RecordsetCount() const {
+    return static_cast<int>(std::count_if(m_recordsets.begin(), m_recordsets.end(), [](const auto& w) {
+        auto rs = w.lock();
+        return rs && rs->IsOpen();
+    }));
+}
+
+void Database::Track(const RecordsetRef& rs) {
+    std::erase_if(m_recordsets, [](const auto& w) { return w.expired(); });
+    m_recordsets.push_back(rs);
+}
+
+void Database::Untrack(const Recordset* rs) {
+    std::erase_if(m_recordsets, [rs](const auto& w) {
+        auto p = w.lock();
+        return !p || p.get() == rs;
+    });
+}
+
+void Database::Close() {
+    if (!m_connection) return;
+    auto recordsets = m_recordsets;
+    for (auto& w : recordsets) {
+        if (auto rs = w.lock()) rs->Close();
+    }
+    m_recordsets.clear();
+    m_tabledefs.reset();
+    m_querydefs.reset();
+    m_catalogue.reset();
+    m_connection.reset();
+    if (auto ws = m_workspace.lock()) ws->Unregister(this);
+}
+
+void Database::JoinTransaction(int level) {
+    for (int i = 1; i <= level; ++i) BeginLevel(i);
+}
+
+void Database::BeginLevel(int level) {
+    if (level == 1) {
+        // IMMEDIATE: the write lock is taken now, waiting out other terminals, instead
+        // of failing later when a read snapshot can no longer be upgraded.
+        Conn().Exec(Conn().ReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
+    } else {
+        Conn().Exec("SAVEPOINT tlr_trans_" + std::to_string(level));
+    }
+}
+
+void Database::CommitLevel(int level) {
+    if (level == 1) {
+        Conn().Exec("COMMIT");
+    } else {
+        Conn().Exec("RELEASE tlr_trans_" + std::to_string(level));
+    }
+}
+
+void Database::RollbackLevel(int level) {
+    if (!m_connection) return;
+    if (level == 1) {
+        if (m_connection->InTransaction()) m_connection->Exec("ROLLBACK");
+    } else {
+        const std::string name = "tlr_trans_" + std::to_string(level);
+        m_connection->Exec("ROLLBACK TO " + name + "; RELEASE " + name);
+    }
+    m_catalogue->Invalidate();
+    ++m_context.generation;
+}
+
+}  // namespace jet

@@ -1,0 +1,99 @@
+#pragma once
+// One open database file, shaped as DAO's Database.
+//
+// Statements are Jet SQL: they are translated (and the translation cached by text)
+// before the engine sees them. Object names compare case-insensitively. A Database
+// stays open while any reference or recordset holds it; Close closes its recordsets too,
+// and any later use raises 3420.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/jet/Catalogue.h"
+#include "platform/jet/Connection.h"
+#include "platform/jet/Forward.h"
+#include "platform/jet/JetSql.h"
+#include "platform/jet/QueryDef.h"
+#include "platform/jet/TableDef.h"
+
+namespace jet {
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    // Use Workspace::OpenDatabase / CreateDatabase.
+    Database(std::shared_ptr<Workspace> workspace, std::string name, std::shared_ptr<Connection> connection);
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    // The path as the caller gave it.
+    const std::string& Name() const { return m_name; }
+    const std::filesystem::path& File() const;
+    bool Updatable() const;
+    std::string Connect() const { return {}; }
+    // True when the file sits on a network file system and is held exclusively.
+    bool OnNetworkFileSystem() const;
+
+    // Runs an action query or DDL. Without option::kFailOnError rows that would break a
+    // key, a Required field or a zero-length rule are passed over (as Jet does); with it
+    // the whole statement fails and changes nothing. A SELECT raises 3065.
+    void Execute(std::string_view jet_sql, int options = 0);
+    // Rows changed by the last Execute.
+    std::int64_t RecordsAffected() const { return m_records_affected; }
+
+    // source: a table name, a stored query's name or a SELECT. Type Default gives a
+    // table-type recordset for a local table and a dynaset otherwise.
+    RecordsetRef OpenRecordset(std::string_view source, RecordsetType type = RecordsetType::Default,
+                               int options = 0);
+
+    jet::TableDefs& TableDefs();
+    jet::QueryDefs& QueryDefs();
+    TableDefRef CreateTableDef(std::string_view name = {}, std::int32_t attributes = 0,
+                               std::string_view source_table = {}, std::string_view connect = {});
+    // A named query is stored at once; an empty name gives a temporary one.
+    QueryDefRef CreateQueryDef(std::string_view name = {}, std::string_view jet_sql = {});
+
+    // Recordsets opened on this database and still open.
+    int RecordsetCount() const;
+
+    void Close();
+    bool IsOpen() const { return m_connection != nullptr; }
+
+    // --- for the layer's own objects ---
+    Connection& Conn() const;
+    Catalogue& Cat();
+    sql::Translation Translate(std::string_view jet_sql);
+    const sql::TranslateContext& Context() const { return m_context; }
+    // Cached translations made before a schema change are not used again.
+    void SchemaChanged() { ++m_context.generation; }
+    void Track(const RecordsetRef& rs);
+    void Untrack(const Recordset* rs);
+    // Joins the workspace's open transaction levels (called when opened inside one).
+    void JoinTransaction(int level);
+    void BeginLevel(int level);
+    void CommitLevel(int level);
+    void RollbackLevel(int level);
+
+private:
+    void RunAction(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters);
+    void RunDdl(const sql::Translation& t);
+
+    friend class QueryDef;
+    void ExecuteTranslated(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters);
+
+    std::weak_ptr<Workspace> m_workspace;
+    std::string m_name;
+    std::shared_ptr<Connection> m_connection;
+    std::unique_ptr<Catalogue> m_catalogue;
+    sql::TranslateContext m_context;
+    std::unique_ptr<jet::TableDefs> m_tabledefs;
+    std::unique_ptr<jet::QueryDefs> m_querydefs;
+    std::vector<std::weak_ptr<Recordset>> m_recordsets;
+    std::int64_t m_records_affected = 0;
+};
+
+}  // namespace jet

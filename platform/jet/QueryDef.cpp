@@ -1,0 +1,112 @@
+#include "platform/jet/QueryDef.h"
+
+#include "platform/jet/Database.h"
+#include "platform/jet/JetErrors.h"
+#include "platform/jet/Recordset.h"
+#include "platform/vb/VbError.h"
+
+namespace jet {
+
+QueryDef::QueryDef(const DatabaseRef& db, std::string name, std::string jet_sql)
+    : m_db(db), m_name(std::move(name)), m_sql(std::move(jet_sql)) {
+    try {
+        Prepare();
+    } catch (const vb::VbError&) {
+        // a stored text that no longer translates still lists; running it raises
+    }
+}
+
+void QueryDef::Prepare() {
+    m_parameter_order.clear();
+    if (m_sql.empty()) return;
+    auto db = m_db.lock();
+    if (!db) Raise(err::kObjectInvalidOrNotSet, m_name);
+    const sql::Translation t = db->Translate(m_sql);
+    std::vector<std::shared_ptr<Parameter>> params;
+    for (const auto& name : t.parameters) {
+        m_parameter_order.push_back(name);
+        if (m_parameters.Find(name)) {
+            params.push_back(m_parameters.Find(name));
+        } else {
+            params.push_back(std::make_shared<Parameter>(name));
+        }
+    }
+    m_parameters.m_items = std::move(params);
+}
+
+void QueryDef::SQL(std::string_view jet_sql) {
+    auto db = m_db.lock();
+    if (!db) Raise(err::kObjectInvalidOrNotSet, m_name);
+    const std::string old = m_sql;
+    m_sql = std::string(jet_sql);
+    try {
+        Prepare();
+    } catch (...) {
+        m_sql = old;
+        throw;
+    }
+    if (!m_name.empty()) {
+        db->Cat().SaveQuery(m_name, m_sql);
+        db->SchemaChanged();
+    }
+}
+
+std::vector<vb::Variant> QueryDef::Values() const {
+    std::vector<vb::Variant> values;
+    for (const auto& name : m_parameter_order) {
+        auto p = m_parameters.Find(name);
+        if (!p || p->Value().IsEmpty()) Raise(err::kTooFewParameters, name);
+        values.push_back(p->Value());
+    }
+    return values;
+}
+
+void QueryDef::Execute(int options) {
+    auto db = m_db.lock();
+    if (!db) Raise(err::kObjectInvalidOrNotSet, m_name);
+    const sql::Translation t = db->Translate(m_sql);
+    db->ExecuteTranslated(t, options, Values());
+    m_records_affected = db->RecordsAffected();
+}
+
+RecordsetRef QueryDef::OpenRecordset(RecordsetType type, int options) {
+    auto db = m_db.lock();
+    if (!db) Raise(err::kObjectInvalidOrNotSet, m_name);
+    if (type == RecordsetType::Table) Raise(err::kInvalidOperation, m_name);
+    const sql::Translation t = db->Translate(m_sql);
+    if (t.kind != sql::StatementKind::Select && t.kind != sql::StatementKind::Crosstab) {
+        Raise(err::kInvalidOperation, m_name);
+    }
+    RecordsetSource s;
+    s.name = m_name.empty() ? m_sql : m_name;
+    s.sql = t.sql;
+    s.parameters = Values();
+    return Recordset::Open(db, std::move(s), type == RecordsetType::Default ? RecordsetType::Dynaset : type, options);
+}
+
+void QueryDefs::Append(const QueryDefRef& query) {
+    if (!query || query->Name().empty()) Raise(err::kInvalidArgument, "QueryDef");
+    m_db.Cat().SaveQuery(query->Name(), query->SQL());
+    m_db.SchemaChanged();
+    Refresh();
+}
+
+void QueryDefs::Delete(std::string_view name) {
+    m_db.Cat().DropQuery(name);
+    m_db.SchemaChanged();
+    std::erase_if(m_items, [&](const QueryDefRef& q) { return SameName(q->Name(), name); });
+}
+
+void QueryDefs::Refresh() {
+    auto db = m_db.shared_from_this();
+    std::vector<QueryDefRef> queries;
+    for (const auto& name : m_db.Cat().QueryNames()) {
+        auto text = m_db.Cat().QueryText(name).value_or(std::string());
+        QueryDefRef q = Find(name);
+        if (!q || q->SQL() != text) q = std::make_shared<QueryDef>(db, name, text);
+        queries.push_back(q);
+    }
+    m_items = std::move(queries);
+}
+
+}  // namespace jet
