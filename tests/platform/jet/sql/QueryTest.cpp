@@ -196,3 +196,62 @@ TEST_F(QueryTest, TablesOfAnotherFileThroughIn) {
 
 }  // namespace
 }  // namespace jet::sql::test
+
+namespace jet::sql::test {
+namespace {
+
+class MalformedTest : public SqlFixture {};
+
+TEST_F(MalformedTest, StatementsJetRefusesGiveItsNumbers) {
+    ExecScript("CREATE TABLE T (A LONG, B TEXT(10))");
+    struct Case {
+        const char* sql;
+        int number;
+    };
+    const Case cases[] = {
+        {"SELEC * FROM T", 3129},
+        {"", 3129},
+        {"SELECT * FROM", 3131},
+        {"SELECT * FROM T INNER JOIN", 3131},
+        {"SELECT A FROM T WHERE (A = 1", 3075},
+        {"SELECT 'abc FROM T", 3075},
+        {"SELECT [A FROM T", 3075},
+        {"SELECT A FROM T WHERE A = #2024-13-45#", 3075},
+        {"SELECT A FROM T WHERE A = #32/13/2024#", 3075},
+        {"SELECT NoExiste(A) FROM T", 3085},
+        {"SELECT Left(B) FROM T", 3075},
+        {"SELECT * FROM T; SELECT 1", 3142},
+        {"INSERT INTO T (A VALUES (1)", 3134},
+        {"INSERT INTO T (A, B) VALUES (1)", 3134},
+        {"UPDATE T SET = 1", 3144},
+        {"UPDATE T SET X.A = 1", 3144},
+        {"DELETE FROM", 3131},
+        {"DELETE X.* FROM T", 3128},
+        {"CREATE TABLE U (A FOO)", 3259},
+        {"CREATE TABLE U (A LONG, A TEXT)", 3191},
+        {"SELECT TOP x * FROM T", 3075},
+        {"SELECT A FROM T WHERE A = 1 Eqv 1", 3075},
+        {"TRANSFORM Sum(A) SELECT B FROM T GROUP BY B", 3075},
+    };
+    for (const auto& c : cases) {
+        try {
+            Translate(c.sql);
+            ADD_FAILURE() << "accepted: " << c.sql;
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.Number(), c.number) << c.sql << " — " << e.Description();
+        }
+    }
+}
+
+TEST_F(MalformedTest, DeepNestingIsRefusedNotOverflowed) {
+    ExecScript("CREATE TABLE T (A LONG)");
+    for (const std::string open : {"(", "-", "Not "}) {
+        std::string deep = "SELECT ";
+        for (int i = 0; i < 5000; ++i) deep += open;
+        deep += "1";
+        EXPECT_THROW(Translate(deep + " FROM T"), vb::VbError) << open;
+    }
+}
+
+}  // namespace
+}  // namespace jet::sql::test
