@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/config/ArchivoINI.h"
+#include "app/config/Cls_Android_Device.h"
 #include "app/config/LectorOpciones.h"
 #include "app/config/Modulo_Configuracion.h"
 #include "app/config/RutasEmpresa.h"
@@ -68,6 +69,47 @@ private:
 void Cargar_Grabar_Anular_Mesa_Vacia(bool cargar) {
     LectorOpciones(INI_Principal()).GBool(!cargar, "GeneralKolmet", "KMT_AnularMesaAlBorrarTodo", true,
                                           g_Opc.KMT_AnularMesaAlBorrarTodo);
+}
+
+void Cargar_Grabar_Android(bool grabar) {
+    if (!g_Dispositivos_Android) g_Dispositivos_Android = std::make_shared<CollEx>();
+    CollEx& lista = *g_Dispositivos_Android;
+    LectorOpciones l(INI_Principal());
+    auto claves = [&](Cls_Android_Device& d, const std::string& seccion) {
+        l.GTexto(grabar, seccion, "ID", "", d.Android_Id);
+        l.GTexto(grabar, seccion, "UUID", "Esperando dispositivo", d.Android_Uuid);
+        l.GEntero(grabar, seccion, "ID_TPV", 0, d.Android_IdTPV);
+        l.GTexto(grabar, seccion, "Nombre", "Esperando dispositivo", d.Android_Nombre);
+        l.GEntero(grabar, seccion, "Impresora", 0, d.Android_Id_impresora);
+        l.GBool(grabar, seccion, "ImpresoraLocal", false, d.Android_Impresora_Local);
+        l.GBool(grabar, seccion, "Android_Formato_Principal", false, d.Android_Formato_Principal);
+        l.GBool(grabar, seccion, "Android_Enviar_Corte_Papel", false, d.Android_Enviar_Corte_Papel);
+        l.GTexto(grabar, seccion, "cajon", "", d.Android_cajon);
+    };
+    if (grabar) {
+        const std::int32_t total = lista.count();
+        for (std::int32_t n = 1; n <= total; ++n) {
+            const std::string clave = "key_" + std::to_string(n);
+            vb::Variant item = lista.Item(vb::Variant(clave));
+            auto d = item.IsObject() ? std::dynamic_pointer_cast<Cls_Android_Device>(item.AsObject()) : nullptr;
+            if (!d) d = std::make_shared<Cls_Android_Device>();
+            claves(*d, "ANDROID_" + std::to_string(n));
+        }
+        return;
+    }
+    for (std::int32_t n = 1;; ++n) {
+        auto d = std::make_shared<Cls_Android_Device>();
+        // A missing key loads its default, so the record starts from empty texts.
+        d->Android_Uuid.clear();
+        d->Android_Nombre.clear();
+        claves(*d, "ANDROID_" + std::to_string(n));
+        const std::string clave = "key_" + std::to_string(n);
+        if (lista.Exist(vb::Variant(clave)))
+            lista.SetItem(vb::Variant(clave), vb::Variant(vb::ObjectRef(d)));
+        else
+            lista.Add(vb::Variant(vb::ObjectRef(d)), vb::Variant(clave));
+        if (d->Android_Id.empty() && n > 10) break;
+    }
 }
 
 void Cargar_Grabar_Servidor_Android(bool cargar) {

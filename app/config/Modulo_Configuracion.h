@@ -75,6 +75,10 @@ void Cargar_Grabar_Vales_Dinero(bool grabar);
 void Cargar_Grabar_Entradas(bool grabar);
 void Cargar_Grabar_Puntimax(bool grabar);
 
+// The handheld device list (g_Dispositivos_Android), one section "ANDROID_<n>" per
+// device. grabar: true saves. A load always holds devices 1 to 10 and ends after the
+// first later device with an empty ID (which is in the list too).
+void Cargar_Grabar_Android(bool grabar);
 // Handheld server options and the empty-table option. cargar: true loads.
 void Cargar_Grabar_Servidor_Android(bool cargar);
 void Cargar_Grabar_Anular_Mesa_Vacia(bool cargar);

@@ -1,12 +1,14 @@
 #pragma once
 // What the settings groups use of layers that sit above this one (debug log, currency
 // set-up, rates by location, sector profile, networking, contactless reader, file
-// counters, graphics style and wizard windows). Those layers install their functions
+// counters, graphics style, colour rules and wizard windows). Those layers install their functions
 // here at start-up; until then each has a neutral default, so the settings load alone
 // (as in tests and tools).
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "app/config/ModIniColores.h"
 
 struct ServiciosVecinos {
     // Master debug switch of the work folder's settings file.
@@ -35,6 +37,23 @@ struct ServiciosVecinos {
     std::function<std::int32_t()> GDIVersion = [] { return 3; };
     std::function<void(bool)> Cargar_Estilos_GDI = [](bool) {};
     std::function<void()> Descargar_Formularios_Wiz = [] {};
+    // The colour rules of the graphics layer: the colour at step k of n from a to b
+    // (step 1 gives a, step n gives b, halves to even, negatives as 0), and the text
+    // colour (white or black) that contrasts with a face. Until the graphics layer
+    // installs its own, the mix follows that rule and the contrast is a plain
+    // lightness threshold.
+    std::function<std::int32_t(std::int32_t, std::int32_t, std::int32_t, std::int32_t)> Color_Intermedio =
+        Color_Intermedio_Simple;
+    std::function<std::int32_t(std::int32_t)> Color_Texto_Contraste = Color_Texto_Contraste_Simple;
+    // The wizard and window colours of the graphics style settings: read them into the
+    // record, and set them from it. Until installed they live in g_Colores_Ventana.
+    std::function<void(ColoresVentana&)> Leer_Colores_Ventana = [](ColoresVentana& v) { v = g_Colores_Ventana; };
+    std::function<void(const ColoresVentana&)> Fijar_Colores_Ventana = [](const ColoresVentana& v) {
+        g_Colores_Ventana = v;
+    };
+
+    static std::int32_t Color_Intermedio_Simple(std::int32_t a, std::int32_t b, std::int32_t n, std::int32_t k);
+    static std::int32_t Color_Texto_Contraste_Simple(std::int32_t c);
 };
 
 inline ServiciosVecinos g_Vecinos;
