@@ -18,6 +18,9 @@ public:
     explicit Dc(std::shared_ptr<Bitmap> target) : m_bitmap(std::move(target)) {}
     Dc(const Dc&) = delete;
     Dc& operator=(const Dc&) = delete;
+    // Moving hands the target and the drawing state over; the moved-from DC draws nothing.
+    Dc(Dc&&) = default;
+    Dc& operator=(Dc&&) = default;
 
     // Selects a bitmap and returns the one it replaces (nullptr when none).
     std::shared_ptr<Bitmap> SelectBitmap(std::shared_ptr<Bitmap> b) {

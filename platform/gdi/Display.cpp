@@ -4,7 +4,9 @@
 
 namespace gdi {
 
-FixedMonitors::FixedMonitors(std::initializer_list<Rect> monitors) {
+FixedMonitors::FixedMonitors(std::initializer_list<Rect> monitors) : FixedMonitors(std::vector<Rect>(monitors)) {}
+
+FixedMonitors::FixedMonitors(const std::vector<Rect>& monitors) {
     for (const Rect& r : monitors) {
         if (m_count == 8) break;
         m_rects[m_count++] = r;

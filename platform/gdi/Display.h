@@ -4,7 +4,9 @@
 // can take a device context of. Without an installed provider a single 1024 x 768
 // monitor and no windows are assumed.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Types.h"
@@ -28,6 +30,7 @@ public:
 class FixedMonitors : public MonitorInfo {
 public:
     explicit FixedMonitors(std::initializer_list<Rect> monitors);
+    explicit FixedMonitors(const std::vector<Rect>& monitors);
     int MonitorCount() const override;
     Rect MonitorAt(int x, int y) const override;
     Rect Desktop() const override;
