@@ -198,14 +198,18 @@ bool EventLoop::RunOnce(int max_wait_ms) {
     if (max_wait_ms >= 0 && (wait < 0 || wait > max_wait_ms)) wait = max_wait_ms;
     if (m_input && (wait < 0 || wait > m_input_poll_ms)) wait = m_input_poll_ms;
     if (m_virtual) {
-      // Virtual time: nothing is ready, so jump to the next timer instead of sleeping.
-      // Without timers only descriptors can wake us: wait for them in real time.
-      int next = NextTimerWait();
-      if (next < 0) {
-        any |= PollFds(wait);
-      } else if (max_wait_ms < 0 || next <= max_wait_ms) {
-        AdvanceClock(next);
-        any |= RunTimers();
+      // Virtual time: the sleep passes at once. Descriptors get one look; the clock then
+      // moves by the whole wait (to the next timer when that comes sooner), so a caller
+      // that runs passes until some virtual time has gone by always gets there. Only an
+      // endless wait with no timer at all waits for descriptors in real time.
+      if (wait < 0) {
+        any |= PollFds(-1);
+      } else {
+        any |= PollFds(0);
+        if (!any) {
+          AdvanceClock(wait);
+          any |= RunTimers();
+        }
       }
     } else {
       any |= PollFds(wait);

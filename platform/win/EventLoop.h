@@ -11,8 +11,9 @@
 // from any nested pass; a killed timer never ticks again, even if it was already due.
 //
 // Time: the loop reads a millisecond clock that is steady by default. Tests switch to a
-// virtual clock: then a pass that would sleep until the next timer jumps the clock to it
-// instead, so timer behaviour is checked without waiting.
+// virtual clock: then a pass that would sleep jumps the clock forward by the time it would
+// have slept (to the next timer, or by its maximum wait) and never blocks while a timer
+// exists, so timer behaviour is checked without waiting and every bounded wait ends.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -343,6 +343,12 @@ bool PostToProcess(int pid, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 std::uint32_t AllocateBlockId() { return NextCounter(4, 1); }
 
 bool WriteBlock(int pid, std::uint32_t id, const std::vector<std::uint8_t>& bytes) {
+  // Into our own process the block is stored at once: going through our own socket would
+  // let a message posted right after it (queued in-process) arrive before the block.
+  if (pid == getpid()) {
+    S().local_blocks[id] = bytes;
+    return true;
+  }
   // The bytes travel in an anonymous memory file, so a block is not limited by the size
   // of a datagram.
   int fd = memfd_create("tillora-block", MFD_CLOEXEC);
@@ -364,6 +370,10 @@ bool WriteBlock(int pid, std::uint32_t id, const std::vector<std::uint8_t>& byte
 }
 
 bool FreeBlock(int pid, std::uint32_t id) {
+  if (pid == getpid()) {
+    S().local_blocks.erase(id);
+    return true;
+  }
   Datagram d;
   d.kind = kFree;
   d.id = id;
