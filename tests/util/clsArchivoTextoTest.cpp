@@ -1,7 +1,8 @@
 #include "util/clsArchivoTexto.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "tests/util/CarpetaPrueba.h"
 
@@ -104,17 +105,36 @@ TEST_F(clsArchivoTextoTest, SaveFailures) {
     EXPECT_EQ(a.ErrorMsg, "");
 }
 
+// A write that fails half-way (the disk fills up) must not leave a cut file in place of
+// the old one. The file-size limit makes the failure happen for root as for anyone.
 TEST_F(clsArchivoTextoTest, AFailedSaveLeavesTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    std::filesystem::create_directories(m_raiz / "ro");
-    Escribir("ro/datos.txt", "antiguo");
-    ::chmod((m_raiz / "ro").c_str(), 0555);
+    Escribir("datos.txt", "antiguo");
     clsArchivoTexto a;
-    a.AppendLine("nuevo");
-    a.Save(R("ro/datos.txt"), "\r\n");
-    ::chmod((m_raiz / "ro").c_str(), 0755);
+    for (int i = 0; i < 200; ++i) a.AppendLine(std::string(100, 'n'));
+    a.BlockSize = 1000;
+
+    rlimit antes{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+    rlimit limite = antes;
+    limite.rlim_cur = 4096;
+    void (*senal_antes)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    a.Save(R("datos.txt"), "\r\n");
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    ::signal(SIGXFSZ, senal_antes);
+
     EXPECT_EQ(a.ErrorNum, clsArchivoTexto::kErrNoSeEscribe);
-    EXPECT_EQ(Leer("ro/datos.txt"), "antiguo");
+    EXPECT_EQ(a.ErrorMsg, "Save: Could Not Write File " + R("datos.txt"));
+    EXPECT_EQ(Leer("datos.txt"), "antiguo");
+    // Nothing half-written is left beside it either.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_raiz), std::filesystem::directory_iterator()), 1);
+
+    // A target that is a folder cannot be replaced: the folder and its content stay.
+    Escribir("carpeta/dentro.txt", "x");
+    a.Save(R("carpeta"), "\r\n");
+    EXPECT_EQ(a.ErrorNum, clsArchivoTexto::kErrNoSeEscribe);
+    EXPECT_EQ(Leer("carpeta/dentro.txt"), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_raiz), std::filesystem::directory_iterator()), 2);
 }
 
 TEST_F(clsArchivoTextoTest, CursorAndLines) {
