@@ -100,6 +100,30 @@ public:
     // The pair text without marker and with plain values.
     std::string CadenaDec() const;
 
+    // Items from two fields of every row of a recordset (anything with Requery, MoveFirst,
+    // Eof, MoveNext and Value(field name), as jet::Recordset): the text of tmpCampoVer as
+    // value under the text of tmpCampoID as key (a present key is skipped). The query is
+    // run again from its first row; unless tmpAppend the collection is cleared first. A
+    // null recordset does nothing; errors of the recordset reach the caller.
+    template <class Rs>
+    void LoadFromRS(Rs* tmpRs, std::string_view tmpCampoVer, std::string_view tmpCampoID, bool tmpAppend = false) {
+        if (!tmpRs) return;
+        if (!tmpAppend) Clear();
+        tmpRs->Requery();
+        tmpRs->MoveFirst();
+        while (!tmpRs->Eof()) {
+            Add(vb::Variant(TextoCampo(tmpRs->Value(tmpCampoVer))), vb::Variant(TextoCampo(tmpRs->Value(tmpCampoID))));
+            tmpRs->MoveNext();
+        }
+    }
+
+    // The JSON text (object form, or array form with tmpArr) made by the JSON writer
+    // installed in Servicios; charset always "utf-8" (tmpEncoding has no effect).
+    std::string Json(bool tmpArr = false, bool tmpInvert = false, std::string_view tmpSeparator = ",",
+                     std::string_view tmpEncoding = "utf-8") const;
+    // The packet text of the items (modPaquetes::PaqueteGenerarColl); "" when empty.
+    std::string Paquete() const;
+
     const vb::Variant& SwitchSelectedKey() const { return m_switch_selected_key; }
     void SwitchSelectedKey(const vb::Variant& tmpVar) { m_switch_selected_key = tmpVar; }
     // Switch lists: the list is values (VV), key/value pairs (KV) or value/key pairs
@@ -109,6 +133,28 @@ public:
     bool SwitchAddDirectVV(const vb::Variant& tmpDefaultKey, const std::vector<vb::Variant>& tmpSoloValues);
     bool SwitchAddDirectKV(const vb::Variant& tmpDefaultKey, const std::vector<vb::Variant>& tmpParejasKeysValues);
     bool SwitchAddDirect(const vb::Variant& tmpDefaultKey, const std::vector<vb::Variant>& tmpParejasValoresKeys);
+    // A switch list from the recordset's current row to its end (not re-run, not moved
+    // first): caption field as value, key field as key. SwitchSelectedKey stays the
+    // default when some key text equals it exactly, else becomes the first key read
+    // (Empty without rows). Not cleared first. Always false.
+    template <class Rs>
+    bool SwitchAddDirectRS(const vb::Variant& tmpDefaultValue, Rs* tmpRs, std::string_view tmpCampoCaption,
+                           std::string_view tmpCampoKeys) {
+        m_switch_selected_key = tmpDefaultValue;
+        std::string defecto = TextoCampo(tmpDefaultValue);
+        vb::Variant primera;
+        bool hallada = false, alguna = false;
+        while (tmpRs && !tmpRs->Eof()) {
+            std::string clave = TextoCampo(tmpRs->Value(tmpCampoKeys));
+            Add(vb::Variant(TextoCampo(tmpRs->Value(tmpCampoCaption))), vb::Variant(clave));
+            if (!alguna) primera = vb::Variant(clave);
+            alguna = true;
+            if (clave == defecto) hallada = true;
+            tmpRs->MoveNext();
+        }
+        if (!hallada) m_switch_selected_key = primera;
+        return false;
+    }
 
     // Position of the first nested collection whose field tmpKeyField equals tmpKeyValue
     // exactly; 0 when none or when an item is not a collection.
@@ -138,6 +184,9 @@ public:
     static const char* TextoError(int codigo);
 
 private:
+    // A field's value as text (Null raises 94, as VB's conversion of a Null field does).
+    static std::string TextoCampo(const vb::Variant& v);
+
     struct Nodo {
         std::int32_t izq = 0, der = 0, padre = 0;
         bool rojo = false;

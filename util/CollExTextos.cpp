@@ -5,7 +5,10 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Strings.h"
 #include "util/CollEx.h"
+#include "platform/vb/VbError.h"
+#include "util/Servicios.h"
 #include "util/modGFC_Bytes.h"
+#include "util/modPaquetes.h"
 
 void CollEx::Push(std::initializer_list<vb::Variant> tmpDatos) {
     for (const auto& v : tmpDatos) Add(v);
@@ -216,3 +219,14 @@ vb::Variant CollEx::FindNext(vb::Variant& KeyVal, bool tmpFindIt, bool* tmpEncon
     KeyVal = m_nodos[n].clave;
     return m_nodos[n].valor;
 }
+
+std::string CollEx::TextoCampo(const vb::Variant& v) {
+    if (v.IsNull()) vb::Raise(vb::err::kInvalidUseOfNull);
+    return vb::CStr(v);
+}
+
+std::string CollEx::Json(bool tmpArr, bool tmpInvert, std::string_view tmpSeparator, std::string_view) const {
+    return Servicios::Coleccion_A_Json(*this, false, tmpArr, tmpInvert, tmpSeparator, "utf-8");
+}
+
+std::string CollEx::Paquete() const { return modPaquetes::PaqueteGenerarColl(*this); }

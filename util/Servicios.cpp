@@ -1,10 +1,12 @@
 #include "util/Servicios.h"
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <mutex>
 
 #include "platform/os/Paths.h"
+#include "platform/vb/OleDate.h"
 
 namespace Servicios {
 
@@ -64,6 +66,8 @@ struct Estado {
     std::function<std::int32_t()> terminal;
     VisorFn visor;
     FabricaTemporizador fabrica;
+    std::function<std::int64_t()> reloj;
+    JsonFn json;
 };
 
 Estado& E() {
@@ -121,6 +125,21 @@ void SetFabricaTemporizador(FabricaTemporizador fn) { E().fabrica = std::move(fn
 std::unique_ptr<Temporizador> NuevoTemporizador() {
     if (E().fabrica) return E().fabrica();
     return std::make_unique<TemporizadorManual>();
+}
+
+void SetRelojUnix(std::function<std::int64_t()> fn) { E().reloj = std::move(fn); }
+std::int64_t Dime_Tiempo_Unix() {
+    if (E().reloj) return E().reloj();
+    // OLE day 25569 is 1 January 1970; the local wall clock, as the time-outs expect.
+    double segundos = (vb::Now().Serial() - 25569.0) * 86400.0;
+    return static_cast<std::int64_t>(std::floor(segundos + 0.5));
+}
+
+void SetColeccionAJson(JsonFn fn) { E().json = std::move(fn); }
+std::string Coleccion_A_Json(const CollEx& coleccion, bool elemento, bool arr, bool invert,
+                             std::string_view separador, std::string_view charset) {
+    if (!E().json) return {};
+    return E().json(coleccion, elemento, arr, invert, separador, charset);
 }
 
 void RestaurarPorDefecto() { E() = Estado{}; }

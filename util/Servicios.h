@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+
+class CollEx;
+
 namespace Servicios {
 
 // --- Message box -----------------------------------------------------------------
@@ -102,6 +105,22 @@ public:
 using FabricaTemporizador = std::function<std::unique_ptr<Temporizador>()>;
 void SetFabricaTemporizador(FabricaTemporizador fn);
 std::unique_ptr<Temporizador> NuevoTemporizador();
+
+// --- Seconds clock -------------------------------------------------------------------
+// Whole seconds since 1 January 1970 on the local clock (no time-zone correction): the
+// time base of time-outs. Default: the local date and time of vb::Now().
+void SetRelojUnix(std::function<std::int64_t()> fn);
+std::int64_t Dime_Tiempo_Unix();
+
+// --- JSON text of a collection -------------------------------------------------------
+// The JSON module's writer: arguments are the collection, the element flag, the array
+// flag, the invert flag, the separator and the charset name. Default: the empty text
+// (no JSON writer installed).
+using JsonFn = std::function<std::string(const CollEx& coleccion, bool elemento, bool arr, bool invert,
+                                         std::string_view separador, std::string_view charset)>;
+void SetColeccionAJson(JsonFn fn);
+std::string Coleccion_A_Json(const CollEx& coleccion, bool elemento, bool arr, bool invert,
+                             std::string_view separador, std::string_view charset);
 
 // Restores every default (for tests).
 void RestaurarPorDefecto();

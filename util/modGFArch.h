@@ -12,6 +12,10 @@
 #include "platform/vb/OleDate.h"
 
 class CollEx;
+class Collection;
+namespace vb {
+class Variant;
+}
 
 namespace modGFArch {
 
@@ -165,5 +169,16 @@ std::string gfArch_NombreArchivoLibre(std::string_view carpeta, std::string_view
 // entries (limite + 1 of them when more match). At most 20000 entries are looked at.
 void gfArch_ListarArchivosColEx(std::string_view patron, CollEx& col, std::int32_t limite = 0, bool conFecha = false,
                                 std::int32_t atributos = 0);
+// The same into a standard collection.
+void gfArch_ListarArchivosCol(std::string_view patron, Collection& col, std::int32_t limite = 0, bool conFecha = false,
+                              std::int32_t atributos = 0);
+
+// True when the collection holds the key; the item then goes to item (shared when it is
+// an object). A missing collection, and every error, give false.
+bool gfArch_ExisteEnColeccion(const vb::Variant& clave, const Collection* col, vb::Variant* item = nullptr);
+bool gfArch_ExisteEnColeccion(const vb::Variant& clave, const CollEx* col, vb::Variant* item = nullptr);
+// Removes every item, last position first. A missing collection does nothing.
+void gfArch_VaciarColeccion(Collection* col);
+void gfArch_VaciarColeccion(CollEx* col);
 
 }  // namespace modGFArch

@@ -1,13 +1,16 @@
 // File checks, listings and free file names of modGFArch.
 #include <zlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <set>
 
 #include "platform/vb/Convert.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
 #include "util/CollEx.h"
+#include "util/Collection.h"
 #include "util/modGFArch.h"
 #include "util/modGFArchFunciones.h"
 #include "util/modGFC_SQL.h"
@@ -126,29 +129,86 @@ std::string gfArch_NombreArchivoLibre(std::string_view carpeta, std::string_view
     return ruta;
 }
 
-void gfArch_ListarArchivosColEx(std::string_view patron, CollEx& col, std::int32_t limite, bool conFecha,
-                                std::int32_t atributos) {
+namespace {
+
+// The listing worker for both kinds of collection: existe(ruta) and agregar(item, ruta).
+template <class Existe, class Agregar>
+void Listar(std::string_view patron, std::int32_t limite, bool conFecha, std::int32_t atributos, Existe existe,
+            Agregar agregar) {
     try {
         std::string carpeta = gfArch_Carpeta(patron, false);
         std::vector<std::string> temporal;
         for (const auto& e : BuscarEntradas(patron, atributos, 20000)) {
             if (atributos == kAtribCarpeta && e.nombre.find('.') != std::string::npos) continue;
             std::string ruta = carpeta + "/" + e.nombre;
-            if (col.Exist(vb::Variant(ruta))) continue;
+            if (existe(ruta)) continue;
             std::string item = ruta;
             if (conFecha) item += "," + gfArch_FechaArchivoTexto(ruta);
-            if (limite < 1) col.Add(vb::Variant(item), vb::Variant(ruta));
+            if (limite < 1) agregar(item, ruta);
             else temporal.push_back(item);
         }
         if (limite >= 1 && !temporal.empty()) {
             std::int64_t hasta = std::max<std::int64_t>(static_cast<std::int64_t>(temporal.size()) - limite, 1);
             for (auto i = static_cast<std::int64_t>(temporal.size()); i >= hasta; --i) {
                 const std::string& item = temporal[static_cast<std::size_t>(i - 1)];
-                col.Add(vb::Variant(item), vb::Variant(item.substr(0, item.find(','))));
+                agregar(item, item.substr(0, item.find(',')));
             }
         }
     } catch (...) {
     }
+}
+
+}  // namespace
+
+void gfArch_ListarArchivosColEx(std::string_view patron, CollEx& col, std::int32_t limite, bool conFecha,
+                                std::int32_t atributos) {
+    Listar(
+        patron, limite, conFecha, atributos, [&](const std::string& ruta) { return col.Exist(vb::Variant(ruta)); },
+        [&](const std::string& item, const std::string& ruta) { col.Add(vb::Variant(item), vb::Variant(ruta)); });
+}
+
+void gfArch_ListarArchivosCol(std::string_view patron, Collection& col, std::int32_t limite, bool conFecha,
+                              std::int32_t atributos) {
+    Listar(
+        patron, limite, conFecha, atributos,
+        [&](const std::string& ruta) { return gfArch_ExisteEnColeccion(vb::Variant(ruta), &col); },
+        [&](const std::string& item, const std::string& ruta) { col.Add(vb::Variant(item), vb::Variant(ruta)); });
+}
+
+bool gfArch_ExisteEnColeccion(const vb::Variant& clave, const Collection* col, vb::Variant* item) {
+    if (!col) return false;
+    try {
+        vb::Variant v = col->Item(clave);
+        if (item) *item = v;
+        return true;
+    } catch (const vb::VbError& e) {
+        // Item not found, out of range, no collection, missing key: absent.
+        int n = e.Number();
+        if (n == 3265 || n == 9 || n == 91 || n == 5) return false;
+        return true;
+    } catch (...) {
+        return true;
+    }
+}
+
+bool gfArch_ExisteEnColeccion(const vb::Variant& clave, const CollEx* col, vb::Variant* item) {
+    if (!col) return false;
+    if (!col->Exist(clave)) return false;
+    if (item) *item = col->Item(clave);
+    return true;
+}
+
+void gfArch_VaciarColeccion(Collection* col) {
+    if (!col) return;
+    try {
+        while (col->Count() > 0) col->Remove(vb::Variant::Long(col->Count()));
+    } catch (...) {
+    }
+}
+
+void gfArch_VaciarColeccion(CollEx* col) {
+    if (!col) return;
+    while (col->count() > 0) col->Remove(vb::Variant::Long(col->count()));
 }
 
 }  // namespace modGFArch
