@@ -25,6 +25,7 @@ std::string_view ErrorText(int number) {
     case err::kSystemResourceExceeded: return "Se han agotado los recursos del sistema.";
     case err::kDiskOrNetworkError: return "Error de disco o de red.";
     case err::kTooFewParameters: return "Pocos parámetros.";
+    case err::kUnknownName: return "El motor de base de datos no reconoce el nombre como campo o expresión válida.";
     case err::kSyntaxErrorInExpression: return "Error de sintaxis en la expresión.";
     case err::kNoSuchTableOrQuery: return "No se encuentra la tabla o consulta de entrada.";
     case err::kInvalidBookmark: return "Marcador no válido.";

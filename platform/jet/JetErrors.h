@@ -40,6 +40,7 @@ inline constexpr int kInvalidOperation = 3219;
 inline constexpr int kTypeMismatchInExpression = 3464;
 inline constexpr int kDataTypeConversion = 3421;
 inline constexpr int kTooFewParameters = 3061;
+inline constexpr int kUnknownName = 3070;                 // a name that is no field nor expression
 inline constexpr int kSyntaxErrorInExpression = 3075;
 inline constexpr int kSyntaxErrorInFrom = 3131;
 inline constexpr int kSyntaxErrorInInsert = 3134;

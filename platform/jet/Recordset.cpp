@@ -220,6 +220,7 @@ void Recordset::Load() {
     m_current_deleted = false;
     m_edit_mode = jet::EditMode::None;
     m_fetch.reset();
+    m_fetch_table.reset();
     m_statements.clear();
     m_hole = false;
     m_accessed = 0;
@@ -252,24 +253,7 @@ void Recordset::Load() {
         m_keys_complete = true;
     } else {
         LoadKeys(kFirstPage);
-        // Each row is read again by its key when it becomes current: straight from the
-        // table when every column is one of its own, through the query otherwise.
-        bool plain = true;
-        std::string cols;
-        for (const auto& c : m_columns) {
-            if (c.origin.empty()) plain = false;
-            if (!cols.empty()) cols += ", ";
-            cols += QuoteIdentifier(c.origin);
-        }
-        if (plain && !m_columns.empty()) {
-            m_fetch = m_db->Conn().Prepare("SELECT " + cols + " FROM " + QuoteIdentifier(m_source.base_table) +
-                                           " WHERE rowid = ?1");
-            m_fetch_full_query = false;
-        } else {
-            m_fetch = m_db->Conn().Prepare("SELECT * FROM (" + m_source.sql + ") WHERE " + std::string(kKeyColumn) +
-                                           " = ?" + std::to_string(m_source.parameters.size() + 1));
-            m_fetch_full_query = true;
-        }
+        PrepareFetch();
     }
     if (Count() > 0) GoTo(0);
 }
@@ -350,6 +334,27 @@ void Recordset::GoTo(std::int64_t position) {
 
 std::int64_t Recordset::KeyAt(std::int64_t position) const { return m_keys.at(static_cast<std::size_t>(position)); }
 
+// Each row of a dynaset is read again by its key when it becomes current: straight from
+// the table when every column is one of its own, through the query otherwise.
+void Recordset::PrepareFetch() {
+    m_fetch_table.reset();
+    const bool plain = !m_columns.empty() && std::none_of(m_columns.begin(), m_columns.end(),
+                                                          [](const Column& c) { return c.origin.empty(); });
+    m_fetch_full_query = !plain;
+    m_fetch = m_db->Conn().Prepare(plain ? FetchSql()
+                                         : "SELECT * FROM (" + m_source.sql + ") WHERE " + std::string(kKeyColumn) +
+                                               " = ?" + std::to_string(m_source.parameters.size() + 1));
+}
+
+// The table's own columns of a row, by row id; Null for computed columns.
+std::string Recordset::FetchSql() const {
+    std::string cols;
+    for (const auto& c : m_columns) {
+        cols += (cols.empty() ? "" : ", ") + (c.origin.empty() ? std::string("NULL") : QuoteIdentifier(c.origin));
+    }
+    return "SELECT " + cols + " FROM " + QuoteIdentifier(m_source.base_table) + " WHERE rowid = ?1";
+}
+
 void Recordset::FetchCurrent() const {
     if (m_current_valid) return;
     if (m_type == RecordsetType::Table) return;  // read when it became current
@@ -363,16 +368,27 @@ void Recordset::FetchCurrent() const {
     if (m_fetch_full_query) BindAll(st, m_source.parameters);
     st.Bind(m_fetch_full_query ? static_cast<int>(m_source.parameters.size()) + 1 : 1,
             vb::Variant(static_cast<double>(KeyAt(m_position))));
-    if (!st.Step()) {
-        m_current_deleted = true;
+    if (st.Step()) {
+        m_current.clear();
+        const int first = m_fetch_full_query ? 1 : 0;
+        for (int i = first; i < st.ColumnCount(); ++i) m_current.push_back(st.Value(i));
+        m_current_deleted = false;
         m_current_valid = true;
         return;
     }
-    m_current.clear();
-    const int first = m_fetch_full_query ? 1 : 0;
-    for (int i = first; i < st.ColumnCount(); ++i) m_current.push_back(st.Value(i));
-    m_current_deleted = false;
+    m_current_deleted = true;
     m_current_valid = true;
+    if (!m_fetch_full_query) return;
+    // A row added or changed here stays in the dynaset even when it no longer meets the
+    // query's criteria, as in Jet: it is deleted only when its table no longer has it.
+    if (!m_fetch_table) m_fetch_table = m_db->Conn().Prepare(FetchSql());
+    Statement& table = *m_fetch_table;
+    ResetGuard table_guard(table);
+    table.Bind(1, vb::Variant(static_cast<double>(KeyAt(m_position))));
+    if (!table.Step()) return;
+    m_current.clear();
+    for (int i = 0; i < table.ColumnCount(); ++i) m_current.push_back(table.Value(i));
+    m_current_deleted = false;
 }
 
 // ---------------------------------------------------------------- moves
@@ -532,8 +548,34 @@ std::int64_t Recordset::RecordCount() const {
 
 // ---------------------------------------------------------------- find
 
+// Criteria, filters and sorts name this recordset's fields, which the database's
+// catalogue does not know: its rows are offered to the translator as table "tlr_f"
+// with the fields' Jet types (a computed field counts as text, which only matters for
+// how text compares). A name that is no field is refused as Jet refuses it (3070),
+// instead of becoming a parameter nobody binds.
+sql::Translation Recordset::TranslateOver(const std::string& jet_sql) const {
+    sql::TranslateContext ctx = m_db->Context();
+    ctx.identity = nullptr;  // the answers below belong to this recordset: never cached
+    std::vector<std::pair<std::string, JetType>> fields;
+    for (const auto& c : m_columns) fields.emplace_back(c.info.name, c.info.type);
+    auto base = ctx.column_type;
+    ctx.column_type = [fields = std::move(fields), base](std::string_view table,
+                                                         std::string_view column) -> std::optional<JetType> {
+        if (SameName(table, "tlr_f")) {
+            for (const auto& [name, type] : fields) {
+                if (SameName(name, column)) return type;
+            }
+            return std::nullopt;
+        }
+        return base ? base(table, column) : std::nullopt;
+    };
+    sql::Translation t = sql::Translate(jet_sql, ctx);
+    if (!t.parameters.empty()) Raise(err::kUnknownName, t.parameters.front());
+    return t;
+}
+
 std::unordered_set<std::int64_t> Recordset::Matching(std::string_view criteria) {
-    const sql::Translation t = m_db->Translate("SELECT * FROM [tlr_f] WHERE " + std::string(criteria));
+    const sql::Translation t = TranslateOver("SELECT * FROM [tlr_f] WHERE " + std::string(criteria));
     const std::string inner = m_source.keyed ? m_source.sql
                                              : "SELECT row_number() OVER () - 1 AS " + std::string(kKeyColumn) +
                                                    ", * FROM (" + m_source.sql + ")";
@@ -956,7 +998,7 @@ RecordsetRef Recordset::OpenRecordset(RecordsetType type, int options) {
     std::string jet = "SELECT * FROM [tlr_f]";
     if (!m_filter.empty()) jet += " WHERE " + m_filter;
     if (!m_sort.empty()) jet += " ORDER BY " + m_sort;
-    const sql::Translation t = m_db->Translate(jet);
+    const sql::Translation t = TranslateOver(jet);
     RecordsetSource s = m_source;
     s.sql = "WITH tlr_f AS (" + m_source.sql + ") " + t.sql;
     return Open(m_db, std::move(s), type, options);
@@ -982,14 +1024,7 @@ RecordsetRef Recordset::Clone() {
     rs->m_keys_complete = m_keys_complete;
     rs->m_index_name = m_index_name;
     rs->m_accessed = m_accessed;
-    if (m_fetch) {
-        rs->m_fetch = m_db->Conn().Prepare(m_fetch_full_query
-                                               ? "SELECT * FROM (" + m_source.sql + ") WHERE " +
-                                                     std::string(kKeyColumn) + " = ?" +
-                                                     std::to_string(m_source.parameters.size() + 1)
-                                               : FetchSql());
-        rs->m_fetch_full_query = m_fetch_full_query;
-    }
+    if (m_fetch) rs->PrepareFetch();
     // A clone starts without a current record, as DAO's does.
     rs->m_position = -1;
     rs->m_table_bof = rs->m_table_eof = true;
@@ -997,11 +1032,6 @@ RecordsetRef Recordset::Clone() {
     return rs;
 }
 
-std::string Recordset::FetchSql() const {
-    std::string cols;
-    for (const auto& c : m_columns) cols += (cols.empty() ? "" : ", ") + QuoteIdentifier(c.origin);
-    return "SELECT " + cols + " FROM " + QuoteIdentifier(m_source.base_table) + " WHERE rowid = ?1";
-}
 
 vb::Variant Recordset::GetRows(std::int64_t rows) {
     CheckOpen();
@@ -1037,6 +1067,7 @@ vb::Variant Recordset::GetRows(std::int64_t rows) {
 void Recordset::Close() {
     if (!m_db) return;
     m_fetch.reset();
+    m_fetch_table.reset();
     m_statements.clear();
     m_rows.clear();
     m_keys.clear();

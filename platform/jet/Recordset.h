@@ -149,8 +149,10 @@ private:
     std::int64_t Count() const;  // positions known so far (dynaset/snapshot)
     void GoTo(std::int64_t position);
     void FetchCurrent() const;
+    void PrepareFetch();
     void Find(std::string_view criteria, bool forward, bool from_current);
     std::unordered_set<std::int64_t> Matching(std::string_view criteria);
+    sql::Translation TranslateOver(const std::string& jet_sql) const;
     std::int64_t KeyAt(std::int64_t position) const;
 
     Statement& Cached(const std::string& sql);
@@ -184,6 +186,7 @@ private:
     bool m_eof = true;
     std::unique_ptr<Statement> m_fetch;           // dynaset: one row by key
     bool m_fetch_full_query = false;
+    mutable std::unique_ptr<Statement> m_fetch_table;  // full-query dynasets: the row from its table
     bool m_hole = false;               // the current record was deleted here; moves go on from its place
     std::int64_t m_accessed = 0;       // records reached so far: what RecordCount reports
     std::map<std::string, std::unique_ptr<Statement>> m_statements;

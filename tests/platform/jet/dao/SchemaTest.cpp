@@ -1,0 +1,232 @@
+// Table definitions, fields, indexes and stored queries: what is declared is what a later
+// open of the file finds, and the errors callers branch on carry Jet's numbers.
+#include "tests/platform/jet/dao/DaoFixture.h"
+
+namespace jet::testing {
+namespace {
+
+class SchemaTest : public DaoTest {};
+
+TEST_F(SchemaTest, DeclaredFieldsSurviveReopen) {
+    {
+        auto db = m_engine.CreateDatabase(PathOf("s.mdb"));
+        auto td = db->CreateTableDef("Clientes");
+        auto id = td->CreateField("Id", JetType::Long);
+        id->Attributes(attr::kAutoIncrField);
+        td->Fields().Append(id);
+        auto nombre = td->CreateField("Nombre", JetType::Text, 40);
+        nombre->AllowZeroLength(true);
+        nombre->Required(true);
+        nombre->DefaultValue("\"\"");
+        td->Fields().Append(nombre);
+        auto saldo = td->CreateField("Saldo", JetType::Currency);
+        saldo->DefaultValue("0");
+        td->Fields().Append(saldo);
+        auto guid = td->CreateField("Guid", JetType::Guid);
+        guid->DefaultValue("GenGUID()");
+        td->Fields().Append(guid);
+        db->TableDefs().Append(td);
+        db->TableDefs().Item("Clientes")->Attributes(table_attr::kSystemObject);
+    }
+    auto db = m_engine.OpenDatabase(PathOf("s.mdb"));
+    auto td = db->TableDefs().Item("CLIENTES");  // names compare without case
+    EXPECT_EQ(td->Attributes(), table_attr::kSystemObject);
+    ASSERT_EQ(td->Fields().Count(), 4);
+    struct Expected {
+        const char* name;
+        JetType type;
+        int size;
+        bool autonumber;
+        const char* default_text;
+        int ordinal;
+    };
+    const Expected expected[] = {
+        {"Id", JetType::Long, 4, true, "", 0},
+        {"Nombre", JetType::Text, 40, false, "\"\"", 1},
+        {"Saldo", JetType::Currency, 8, false, "0", 2},
+        {"Guid", JetType::Guid, 16, false, "GenGUID()", 3},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        auto f = td->Fields().Item(e.name);
+        EXPECT_EQ(f->Type(), e.type);
+        EXPECT_EQ(f->Size(), e.size);
+        EXPECT_EQ((f->Attributes() & attr::kAutoIncrField) != 0, e.autonumber);
+        EXPECT_EQ(f->DefaultValue(), e.default_text);
+        EXPECT_EQ(f->OrdinalPosition(), e.ordinal);
+    }
+    EXPECT_TRUE(td->Fields().Item("Nombre")->Required());
+    EXPECT_TRUE(td->Fields().Item("Nombre")->AllowZeroLength());
+}
+
+TEST_F(SchemaTest, CatalogueTablesStayHidden) {
+    auto db = MakeArticulos("a.mdb", {});
+    std::vector<std::string> names;
+    for (const auto& td : db->TableDefs()) names.push_back(td->Name());
+    EXPECT_EQ(names, std::vector<std::string>{"Articulos"});
+}
+
+TEST_F(SchemaTest, ErrorsCarryJetNumbers) {
+    auto db = MakeArticulos("a.mdb", {{"Cafe", 1.2}});
+    struct Case {
+        const char* what;
+        int number;
+        std::function<void()> body;
+    };
+    const Case cases[] = {
+        {"table exists", err::kTableExists,
+         [&] {
+             auto td = db->CreateTableDef("articulos");
+             td->Fields().Append(td->CreateField("X", JetType::Long));
+             db->TableDefs().Append(td);
+         }},
+        {"field exists", err::kFieldExists,
+         [&] { db->TableDefs().Item("Articulos")->Fields().Append(std::make_shared<Field>("NOMBRE", JetType::Long)); }},
+        {"table not in collection", err::kItemNotFound, [&] { db->TableDefs().Item("Nada"); }},
+        {"field not in collection", err::kItemNotFound, [&] { db->TableDefs().Item("Articulos")->Fields().Item("Nada"); }},
+        {"table without fields", err::kNoFieldsInTable, [&] { db->TableDefs().Append(db->CreateTableDef("Vacia")); }},
+        {"no such table to open", err::kNoSuchTableOrQuery, [&] { db->OpenRecordset("Nada"); }},
+        {"type of a saved field", err::kInvalidOperation,
+         [&] { db->TableDefs().Item("Articulos")->Fields().Item("Precio")->Type(JetType::Long); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(JetErrorOf(c.body), c.number);
+    }
+}
+
+TEST_F(SchemaTest, NewColumnOnTableWithRowsTakesItsDefault) {
+    auto db = MakeArticulos("a.mdb", {{"Cafe", 1.2}, {"Te", 1.1}});
+    auto td = db->TableDefs().Item("Articulos");
+    auto stock = td->CreateField("Stock", JetType::Long);
+    stock->DefaultValue("5");
+    td->Fields().Append(stock);
+    auto alta = td->CreateField("Creado", JetType::Date);
+    vb::SetClockForTests(vb::DateSerial(2024, 3, 1));
+    alta->DefaultValue("Date()");  // not a constant: the table is rebuilt and rows filled
+    td->Fields().Append(alta);
+    vb::SetClockForTests(vb::OleDate());
+    auto rs = db->OpenRecordset("SELECT Nombre, Stock, Creado FROM Articulos ORDER BY ID", RecordsetType::Snapshot);
+    for (const char* name : {"Cafe", "Te"}) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Value("Nombre").AsString(), name);
+        EXPECT_EQ(std::get<std::int32_t>(rs->Value("Stock").Raw()), 5);
+        EXPECT_EQ(std::get<vb::OleDate>(rs->Value("Creado").Raw()), vb::DateSerial(2024, 3, 1));
+        rs->MoveNext();
+    }
+}
+
+TEST_F(SchemaTest, ChangingRulesOfASavedFieldKeepsRows) {
+    auto db = MakeArticulos("a.mdb", {{"Cafe", 1.2}});
+    auto field = db->TableDefs().Item("Articulos")->Fields().Item("Nombre");
+    field->AllowZeroLength(false);
+    field->DefaultValue("\"sin nombre\"");
+    auto rs = db->OpenRecordset("Articulos", RecordsetType::Dynaset);
+    EXPECT_EQ(rs->Value("Nombre").AsString(), "Cafe");
+    rs->AddNew();
+    EXPECT_EQ(rs->Value("Nombre").AsString(), "sin nombre");  // defaults show in the new record
+    rs->SetValue("Nombre", vb::Variant(""));
+    EXPECT_EQ(JetErrorOf([&] { rs->Update(); }), err::kZeroLengthNotAllowed);
+    rs->CancelUpdate();
+    // A Required rule over a Null that is already stored is refused and changes nothing.
+    db->Execute("UPDATE Articulos SET Alta = Null");
+    auto alta = db->TableDefs().Item("Articulos")->Fields().Item("Alta");
+    EXPECT_EQ(JetErrorOf([&] { alta->Required(true); }), err::kFieldCannotBeNull);
+    auto again = m_engine.OpenDatabase(PathOf("a.mdb"));
+    EXPECT_FALSE(again->TableDefs().Item("Articulos")->Fields().Item("Alta")->Required());
+}
+
+TEST_F(SchemaTest, RenamesKeepDataAndIndexes) {
+    auto db = MakeArticulos("a.mdb", {{"Cafe", 1.2}});
+    auto td = db->TableDefs().Item("Articulos");
+    auto ix = td->CreateIndex("IxNombre");
+    ix->Fields().Append(ix->CreateField("Nombre"));
+    td->Indexes().Append(ix);
+    td->Fields().Item("Nombre")->Name("Descripcion");
+    td->Name("Productos");
+    db->TableDefs().Refresh();
+    auto renamed = db->TableDefs().Item("Productos");
+    EXPECT_EQ(renamed->Indexes().Item("IxNombre")->Fields().Item(0)->Name(), "Descripcion");
+    auto rs = renamed->OpenRecordset();
+    rs->Index("IxNombre");
+    rs->Seek("=", "CAFE");
+    EXPECT_FALSE(rs->NoMatch());
+    EXPECT_EQ(JetErrorOf([&] { db->TableDefs().Item("Articulos"); }), err::kItemNotFound);
+}
+
+TEST_F(SchemaTest, UniqueIndexRefusesDuplicatesAndIndexOverThemFails) {
+    auto db = MakeArticulos("a.mdb", {{"Cafe", 1.2}, {"cafe", 1.3}});
+    auto td = db->TableDefs().Item("Articulos");
+    auto ix = td->CreateIndex("IxNombre");
+    ix->Unique(true);
+    ix->Fields().Append(ix->CreateField("Nombre"));
+    // "Cafe" and "cafe" are the same key in Spanish order, as in Jet.
+    EXPECT_EQ(JetErrorOf([&] { td->Indexes().Append(ix); }), err::kDuplicateKey);
+    EXPECT_EQ(td->Indexes().Count(), 0);
+    db->Execute("DELETE FROM Articulos WHERE Precio > 1.25");
+    td->Indexes().Append(ix);
+    auto again = td->CreateIndex("IxNombre");
+    again->Fields().Append(again->CreateField("Precio"));
+    EXPECT_EQ(JetErrorOf([&] { td->Indexes().Append(again); }), err::kIndexExists);
+    auto rs = db->OpenRecordset("Articulos", RecordsetType::Dynaset);
+    rs->AddNew();
+    rs->SetValue("Nombre", vb::Variant("CAFE"));
+    EXPECT_EQ(JetErrorOf([&] { rs->Update(); }), err::kDuplicateKey);
+}
+
+TEST_F(SchemaTest, DeletingAFieldThatAnIndexUsesIsRefused) {
+    auto db = MakeArticulos("a.mdb", {{"Cafe", 1.2}});
+    auto td = db->TableDefs().Item("Articulos");
+    auto ix = td->CreateIndex("IxPrecio");
+    ix->Fields().Append(ix->CreateField("Precio"));
+    td->Indexes().Append(ix);
+    EXPECT_EQ(JetErrorOf([&] { td->Fields().Delete("Precio"); }), err::kFieldInIndex);
+    td->Indexes().Delete("IxPrecio");
+    td->Fields().Delete("Precio");
+    td->Fields().Delete("ID");  // the autonumber row id too
+    auto rs = db->OpenRecordset("SELECT * FROM Articulos", RecordsetType::Snapshot);
+    EXPECT_EQ(rs->Fields().Count(), 3);
+    EXPECT_EQ(rs->Value("Nombre").AsString(), "Cafe");
+}
+
+TEST_F(SchemaTest, StoredQueriesKeepTheirTextAndTakeParameters) {
+    {
+        auto db = MakeArticulos("a.mdb", {{"Cafe", 1.2}, {"Te", 1.1}, {"Zumo", 2.5}});
+        db->CreateQueryDef("Caros", "PARAMETERS Minimo Currency; SELECT Nombre FROM Articulos WHERE Precio >= Minimo");
+        EXPECT_EQ(JetErrorOf([&] { db->CreateQueryDef("caros", "SELECT 1"); }), err::kObjectExists);
+    }
+    auto db = m_engine.OpenDatabase(PathOf("a.mdb"));
+    ASSERT_EQ(db->QueryDefs().Count(), 1);
+    auto qd = db->QueryDefs().Item("CAROS");
+    EXPECT_EQ(qd->SQL(), "PARAMETERS Minimo Currency; SELECT Nombre FROM Articulos WHERE Precio >= Minimo");
+    EXPECT_EQ(JetErrorOf([&] { qd->OpenRecordset(); }), err::kTooFewParameters);
+    qd->Parameters().Item("Minimo")->Value(vb::Variant(vb::Currency::FromDouble(1.15)));
+    auto rs = qd->OpenRecordset(RecordsetType::Snapshot);
+    rs->MoveLast();
+    EXPECT_EQ(rs->RecordCount(), 2);
+    db->QueryDefs().Delete("Caros");
+    EXPECT_EQ(db->QueryDefs().Count(), 0);
+}
+
+TEST_F(SchemaTest, LinkedTableReadsTheOtherFile) {
+    MakeArticulos("origen.mdb", {{"Cafe", 1.2}, {"Te", 1.1}});
+    auto db = m_engine.CreateDatabase(PathOf("local.mdb"));
+    auto link = db->CreateTableDef("ArtExt");
+    link->Connect(";DATABASE=" + PathOf("origen.mdb"));
+    link->SourceTableName("Articulos");
+    db->TableDefs().Append(link);
+    db.reset();
+    db = m_engine.OpenDatabase(PathOf("local.mdb"));
+    auto td = db->TableDefs().Item("ArtExt");
+    EXPECT_FALSE(td->Updatable());
+    EXPECT_EQ(td->Fields().Item("Precio")->Type(), JetType::Currency);
+    auto rs = db->OpenRecordset("SELECT Nombre, Precio FROM ArtExt ORDER BY Nombre", RecordsetType::Snapshot);
+    EXPECT_EQ(rs->Value("Nombre").AsString(), "Cafe");
+    EXPECT_EQ(std::get<vb::Currency>(rs->Value("Precio").Raw()), vb::Currency::FromDouble(1.2));
+    db->TableDefs().Delete("ArtExt");
+    EXPECT_EQ(db->TableDefs().Count(), 0);
+}
+
+}  // namespace
+}  // namespace jet::testing
