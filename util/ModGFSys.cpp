@@ -38,6 +38,11 @@ std::function<void(bool)>& Salvapantallas() {
     return fn;
 }
 
+ArbolVentanas& Arbol() {
+    static ArbolVentanas arbol;
+    return arbol;
+}
+
 std::string Minusculas(std::string_view t) { return vb::LCase(t); }
 
 bool TerminaEn(std::string_view t, std::string_view fin) {
@@ -303,6 +308,30 @@ std::string gfSys_UnirRuta(std::string_view carpeta, std::string_view nombre) {
 }
 
 std::int32_t gfSys_VersionWindows() { return 3; }
+
+void gfSys_SetArbolVentanas(ArbolVentanas arbol) { Arbol() = std::move(arbol); }
+
+std::uint32_t gfSys_VentanaFormulario(std::uint32_t hwnd, std::int32_t niveles) {
+    const ArbolVentanas& arbol = Arbol();
+    if (!arbol.clase || !arbol.padre) return 0;
+    auto empieza_por = [](const std::string& clase, const std::vector<std::string>& nombres) {
+        return std::any_of(nombres.begin(), nombres.end(), [&](const std::string& n) {
+            return !n.empty() && clase.size() >= n.size() && vb::UCase(clase.substr(0, n.size())) == vb::UCase(n);
+        });
+    };
+    std::uint32_t anterior = 0;
+    for (std::int32_t nivel = 0; nivel < niveles && hwnd != 0; ++nivel) {
+        const std::string clase = arbol.clase(hwnd);
+        if (!clase.empty()) {
+            if (empieza_por(clase, arbol.clases_formulario)) return hwnd;
+            // Below an MDI frame the form is the child window the walk came from.
+            if (empieza_por(clase, {"MDICLIENT"}) || empieza_por(clase, arbol.clases_mdi)) return anterior;
+        }
+        anterior = hwnd;
+        hwnd = arbol.padre(hwnd);
+    }
+    return 0;
+}
 
 void gfSys_SetSalvapantallas(std::function<void(bool)> fn) { Salvapantallas() = std::move(fn); }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ModGFSys {
 
@@ -90,6 +91,23 @@ std::string gfSys_UnirRuta(std::string_view carpeta, std::string_view nombre);
 
 // The system version class of the newest systems: always 3.
 std::int32_t gfSys_VersionWindows();
+
+// The window tree as this module needs to see it; the window system installs it, so
+// that the utilities never reach the windows themselves. Window handles are those of
+// our window system (0: no window).
+struct ArbolVentanas {
+    std::function<std::string(std::uint32_t)> clase;     // class name; "" when it cannot be read
+    std::function<std::uint32_t(std::uint32_t)> padre;   // parent window; 0 at the top
+    std::vector<std::string> clases_formulario;          // a form: top-level or MDI child
+    std::vector<std::string> clases_mdi;                 // an MDI parent form
+};
+void gfSys_SetArbolVentanas(ArbolVentanas arbol);
+
+// The form that hosts hwnd, walking up at most niveles windows from hwnd itself: a
+// window whose class begins with a form class (ignoring case) is the answer; on
+// "MDICLIENT" or an MDI parent class, the window visited just before it (the MDI
+// child) is. 0 when the chain ends, the levels run out, or no tree is installed.
+std::uint32_t gfSys_VentanaFormulario(std::uint32_t hwnd, std::int32_t niveles = 6);
 
 // Switches the screen saver; the window system installs the switch. Default: nothing.
 void gfSys_SetSalvapantallas(std::function<void(bool)> fn);

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <map>
 #include <set>
 
 #include "platform/vb/Strings.h"
@@ -237,6 +238,47 @@ TEST(ModGFSys, SystemQuestions) {
     gfSys_ActivarSalvapantallas(false);
     gfSys_SetSalvapantallas(nullptr);
     EXPECT_EQ(pedidos, std::vector<bool>{false});
+}
+
+}  // namespace
+
+namespace {
+
+// A window tree as the window system would show it: handle -> (class, parent).
+TEST(ModGFSys, TheFormHostingAControl) {
+    const std::map<std::uint32_t, std::pair<std::string, std::uint32_t>> ventanas = {
+        {1, {"TlrMDIForm", 0}},  {2, {"MDIClient", 1}},   {3, {"TlrFormDC", 2}},  {4, {"TlrMarco", 3}},
+        {5, {"TlrBoton", 4}},    {10, {"TlrFormDC", 0}},  {11, {"", 10}},         {12, {"TlrLista", 11}},
+        {20, {"TlrMarco", 0}},   {21, {"TlrBoton", 20}},  {30, {"TlrMDIForm", 0}}, {31, {"TlrBoton", 30}},
+    };
+    ArbolVentanas arbol;
+    arbol.clase = [&](std::uint32_t h) { return ventanas.count(h) ? ventanas.at(h).first : std::string(); };
+    arbol.padre = [&](std::uint32_t h) { return ventanas.count(h) ? ventanas.at(h).second : 0u; };
+    arbol.clases_formulario = {"tlrform"};
+    arbol.clases_mdi = {"TlrMDIForm"};
+    EXPECT_EQ(gfSys_VentanaFormulario(5, 6), 0u) << "no tree installed yet";
+    gfSys_SetArbolVentanas(arbol);
+    struct Caso {
+        std::uint32_t hwnd;
+        std::int32_t niveles;
+        std::uint32_t forma;
+    } casos[] = {
+        {5, 6, 3},    // a button in a frame in an MDI child form
+        {3, 6, 3},    // the form itself
+        {5, 2, 0},    // the levels run out before the form
+        {5, 3, 3},
+        {12, 6, 10},  // a window whose class cannot be read is passed over
+        {21, 6, 0},   // the chain ends without a form
+        {31, 6, 31},  // whatever sits right under an MDI parent counts as its child form
+        {2, 6, 0},    // MDICLIENT itself: no child visited before it
+        {0, 6, 0},
+    };
+    for (const auto& c : casos) EXPECT_EQ(gfSys_VentanaFormulario(c.hwnd, c.niveles), c.forma) << c.hwnd;
+    // The MDI parent class also marks the level above an MDI child.
+    arbol.clases_formulario = {"TlrFormDC"};
+    gfSys_SetArbolVentanas(arbol);
+    EXPECT_EQ(gfSys_VentanaFormulario(4, 6), 3u);
+    gfSys_SetArbolVentanas({});
 }
 
 }  // namespace
