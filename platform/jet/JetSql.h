@@ -45,6 +45,17 @@ struct IndexDef {
     std::string name, table;
     std::vector<std::pair<std::string, bool /*descending*/>> columns;
     bool unique = false, primary = false;
+    bool ignore_nulls = false;   // WITH IGNORE NULL: rows with a Null key stay out of the index
+    bool disallow_null = false;  // WITH DISALLOW NULL (and PRIMARY): a Null key is refused
+};
+
+// A file SQLite cannot write as a table (IN 'x.xls' 'Excel 8.0;', [dBase III;DATABASE=c:\x].[t]):
+// the statement's rows are handed to the layer, which writes them there.
+struct ExternalTarget {
+    std::string isam;     // the connect string's kind: "Excel 8.0", "Excel 5.0", "dBase III", "Text"...
+    std::string path;     // the file (or folder, for dBase and Text) as written, '\' kept
+    std::string table;    // sheet or table name
+    std::vector<std::string> columns;  // INSERT INTO's column list; empty: the rows' own names
 };
 
 struct DdlInfo {
@@ -66,6 +77,9 @@ struct TranslateContext {
     std::function<std::string(std::string_view file_path)> attach;
     // Run a query, return its first column (crosstab headings).
     std::function<std::vector<std::string>(const std::string& sqlite_sql)> first_column;
+    // The columns of a table in their order, for INSERT INTO t VALUES (...) without a column
+    // list; nullopt when the table is unknown.
+    std::function<std::optional<std::vector<std::string>>(std::string_view table)> column_names;
 
     // Translations are cached by statement text together with these two: the owner of
     // the callbacks (the database) sets identity, and bumps generation whenever what the
@@ -83,10 +97,14 @@ struct Translation {
     std::optional<DdlInfo> ddl;
     // INSERT/UPDATE/DELETE/SELECT INTO target (and the table of DDL statements).
     std::string target_table;
+    // SELECT INTO / INSERT INTO a file of another kind: sql is then only the SELECT whose
+    // rows go there (kind stays SelectInto or InsertSelect).
+    std::optional<ExternalTarget> external;
 };
 
 // Throws vb::VbError with Jet's number (3075 syntax error in expression, 3131 FROM
-// clause, 3134 INSERT INTO, 3144 UPDATE, 3129 invalid SQL statement, ...).
+// clause, 3134 INSERT INTO, 3144 UPDATE, 3129 invalid SQL statement, 3170 a file kind
+// that can only be written, 3024 IN without a file, ...).
 // Crosstabs are never cached: their columns come from the data.
 Translation Translate(std::string_view jet_sql, const TranslateContext& ctx);
 

@@ -515,11 +515,12 @@ Expr Parser::ParseNameOrCall() {
     bool bang = false;
     while ((Peek().IsSymbol(".") || Peek().IsSymbol("!")) &&
            (Peek(1).kind == TokenKind::Word || Peek(1).kind == TokenKind::Bracketed)) {
-        bang = bang || Next().text == "!";
+        if (Next().text == "!") bang = true;
         parts.push_back(ReadName());
     }
     if (parts.size() == 1) return ResolveName({}, parts[0]);
-    if (parts.size() == 2 && !bang) return ResolveName(parts[0], parts[1]);
+    // Jet reads [Tabla]![Campo] as a column when Tabla is one of the statement's tables.
+    if (parts.size() == 2 && (!bang || FindSource(parts[0]))) return ResolveName(parts[0], parts[1]);
     // Forms!Pedido!Mesa and the like: Jet asks for them as parameters.
     std::string full;
     for (std::size_t i = 0; i < parts.size(); ++i) full += (i ? "!" : "") + parts[i];
@@ -578,13 +579,35 @@ Expr Parser::ParseCall(const std::string& name) {
         e.sql = "COALESCE(" + ValueSql(args[0]) + ", " + (args.size() == 2 ? ValueSql(args[1]) : std::string("''")) + ")";
         return e;
     }
+    if (lower == "switch") {
+        // Switch(condition, value, ...): the value of the first true condition, else Null.
+        if (args.empty() || args.size() % 2 != 0) Fail(name);
+        e.sql = "(CASE";
+        for (std::size_t i = 0; i < args.size(); i += 2) {
+            e.sql += " WHEN " + args[i].sql + " THEN " + ValueSql(args[i + 1]);
+            e.is_text = e.is_text || args[i + 1].is_text;
+        }
+        e.sql += " END)";
+        return e;
+    }
+    if (lower == "choose") {
+        // Choose(index, value1, value2, ...): the index is cut to a whole number; out of range gives Null.
+        if (args.size() < 2) Fail(name);
+        e.sql = "(CASE jet_fix(" + ValueSql(args[0]) + ")";
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            e.sql += " WHEN " + std::to_string(i) + " THEN " + ValueSql(args[i]);
+            e.is_text = e.is_text || args[i].is_text;
+        }
+        e.sql += " END)";
+        return e;
+    }
     if (lower == "isnull") {
         arity(1, 1);
         e.sql = "(-(" + args[0].sql + " IS NULL))";
         return e;
     }
     const FunctionInfo* f = FindFunction(lower);
-    if (!f) jet::Raise(3085, name);
+    if (!f) RaiseSql(3085, name);
     arity(static_cast<std::size_t>(f->min_args), static_cast<std::size_t>(f->max_args));
     e.is_text = f->text;
     e.sql = std::string(f->sqlite) + "(";

@@ -5,6 +5,7 @@
 
 #include "platform/jet/JetErrors.h"
 #include "platform/vb/OleDate.h"
+#include "platform/vb/VbError.h"
 
 namespace jet::sql {
 
@@ -43,13 +44,54 @@ void Parser::ExpectSymbol(std::string_view s) {
     if (!AcceptSymbol(s)) Fail(Peek().text);
 }
 
+namespace {
+
+// Texts of the numbers only the reader of statements raises; the layer's own table
+// (ErrorText) answers the rest.
+std::string_view SyntaxText(int number) {
+    switch (number) {
+    case 3085: return "Función no definida en la expresión.";
+    case 3128: return "Especifique la tabla que contiene los registros que desea eliminar.";
+    case 3129: return "Instrucción SQL no válida: se esperaba DELETE, INSERT, PROCEDURE, SELECT o UPDATE.";
+    case 3131: return "Error de sintaxis en la cláusula FROM.";
+    case 3134: return "Error de sintaxis en la instrucción INSERT INTO.";
+    case 3142: return "Hay caracteres después del final de la instrucción SQL.";
+    case 3144: return "Error de sintaxis en la instrucción UPDATE.";
+    case 3170: return "No se encuentra el ISAM instalable: ese tipo de archivo sólo admite escribir en él.";
+    case 3259: return "Tipo de datos de campo no válido.";
+    case 3264: return "No hay ningún campo definido: no se puede agregar la tabla.";
+    case 3289: return "Error de sintaxis en la cláusula CONSTRAINT.";
+    case 3290: return "Error de sintaxis en la instrucción CREATE TABLE.";
+    case 3291: return "Error de sintaxis en la instrucción CREATE INDEX.";
+    case 3292: return "Error de sintaxis en la definición de campo.";
+    case 3293: return "Error de sintaxis en la instrucción ALTER TABLE.";
+    case 3295: return "Error de sintaxis en la instrucción DROP TABLE o DROP INDEX.";
+    default: return {};
+    }
+}
+
+}  // namespace
+
+void RaiseSql(int number, std::string_view detail) {
+    std::string_view own = jet::ErrorText(number);
+    if (own.empty()) own = SyntaxText(number);
+    if (own.empty()) jet::Raise(number, detail);
+    std::string text(own);
+    if (!detail.empty()) {
+        text += " (";
+        text += detail;
+        text += ")";
+    }
+    throw vb::VbError(number, std::move(text), "jet");
+}
+
 void Parser::Fail(std::string_view what) const {
     std::string detail(m_text.substr(0, 200));
     if (!what.empty()) detail = std::string(what) + " — " + detail;
-    jet::Raise(m_error, detail);
+    RaiseSql(m_error, detail);
 }
 
-void Parser::FailAt(int number) const { jet::Raise(number, std::string(m_text.substr(0, 200))); }
+void Parser::FailAt(int number) const { RaiseSql(number, std::string(m_text.substr(0, 200))); }
 
 bool Parser::PeekName() const { return Peek().Is(TokenKind::Word) || Peek().Is(TokenKind::Bracketed); }
 
@@ -70,7 +112,10 @@ Translation Parser::Run() {
         SelectParts single;
         sql = ParseQuery(true, &single, &kind);
         m_result.kind = kind;
-        if (kind == StatementKind::SelectInto) m_result.target_table = single.into_plain;
+        if (kind == StatementKind::SelectInto) {
+            m_result.target_table = single.into_plain;
+            m_result.external = single.into_external;
+        }
     } else if (t.IsWord("Transform")) {
         m_error = jet::err::kSyntaxErrorInExpression;
         sql = ParseTransform();

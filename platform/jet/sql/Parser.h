@@ -46,6 +46,13 @@ struct SelectItem {
     std::string alias;  // empty when the item is *, t.* or a plain column
 };
 
+// Where IN 'file' or a [connect]. prefix sends a table.
+struct FileRef {
+    bool present = false;
+    std::string path;  // the file named
+    std::string isam;  // the connect string's kind ("Excel 8.0"); empty for a Jet database
+};
+
 struct SelectParts {
     bool distinct = false;
     std::string top;  // the number after TOP, empty when none
@@ -53,6 +60,7 @@ struct SelectParts {
     std::vector<SelectItem> items;
     std::string into_table;  // SELECT ... INTO (already quoted, schema included)
     std::string into_plain;  // its plain name
+    std::optional<ExternalTarget> into_external;  // INTO a file SQLite cannot hold
     std::string from;        // "FROM ..." or empty
     std::string where, having;
     std::vector<std::string> group;
@@ -117,7 +125,11 @@ private:
     std::string ParseFromItem();
     std::string ParseTableRef();
     void ParseOrderBy(SelectParts& parts);
-    std::string ParseInFile();
+    FileRef ParseInFile();
+    // A table name, with the [connect]. prefix Jet allows before it ([;DATABASE=x.mdb].Mesas).
+    std::string ReadTableName(FileRef& file);
+    // The attached schema for a Jet file; raises 3170 for a file kind it cannot read.
+    std::string SchemaFor(const FileRef& file) const;
     std::string ComposeSelect(const SelectParts& parts, bool with_order) const;
     std::string ParseTransform();
 
@@ -148,6 +160,9 @@ private:
     std::vector<std::vector<std::string>> m_unique_columns;  // UNIQUE constraints of CREATE TABLE
     std::vector<std::string> m_expanding;         // stored queries being expanded
 };
+
+// Throws vb::VbError with Jet's number and its Spanish text, then detail in brackets.
+[[noreturn]] void RaiseSql(int number, std::string_view detail);
 
 std::string QuoteName(std::string_view name);
 std::string QuoteString(std::string_view value);

@@ -61,7 +61,9 @@ void Parser::ParseSelectList(SelectParts& parts) {
             Expr e = ParseExpr();
             item.sql = ValueSql(e);
             if (AcceptWord("As")) {
-                item.alias = ReadName();
+                // Jet also takes a quoted text as the name: AS 'ICO'.
+                item.alias = Peek().Is(TokenKind::String) ? Next().text : ReadName();
+                if (item.alias.empty()) Fail("AS");
             } else if (e.kind != Expr::Kind::Column) {
                 // Jet's own names for unnamed expressions.
                 item.alias = "Expr" + std::to_string(1000 + unnamed++);
@@ -77,34 +79,72 @@ void Parser::ParseSelectList(SelectParts& parts) {
     m_in_select_list = false;
 }
 
-std::string Parser::ParseInFile() {
-    if (!(Peek().IsWord("In") && Peek(1).Is(TokenKind::String))) return {};
-    Next();
-    std::string path = Next().text;
-    // IN '' [;DATABASE=c:\x.mdb] or IN '' ';DATABASE=...': the connect string names the file.
-    if (Peek().Is(TokenKind::String) || Peek().Is(TokenKind::Bracketed)) {
-        std::string connect = Next().text;
-        std::string lower = LowerAscii(connect);
-        auto at = lower.find("database=");
-        if (at != std::string::npos) {
-            std::string file = connect.substr(at + 9);
-            auto semi = file.find(';');
-            if (semi != std::string::npos) file.resize(semi);
-            if (path.empty()) path = file;
-        }
+namespace {
+
+// Reads a connect string ("Excel 8.0;DATABASE=c:\x.xls;HDR=YES", ";DATABASE=x.mdb") into file.
+void ReadConnect(std::string_view connect, FileRef& file) {
+    std::string_view kind = connect.substr(0, connect.find(';'));
+    while (!kind.empty() && kind.front() == ' ') kind.remove_prefix(1);
+    while (!kind.empty() && kind.back() == ' ') kind.remove_suffix(1);
+    if (!EqualsNoCase(kind, "MS Access") && !EqualsNoCase(kind, "Jet")) file.isam = std::string(kind);
+    std::size_t start = 0;
+    while (start <= connect.size()) {
+        std::size_t end = connect.find(';', start);
+        if (end == std::string_view::npos) end = connect.size();
+        std::string_view item = connect.substr(start, end - start);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        if (item.size() >= 9 && EqualsNoCase(item.substr(0, 9), "database=") && file.path.empty())
+            file.path = std::string(item.substr(9));
+        start = end + 1;
     }
-    if (path.empty() || !m_ctx.attach) FailAt(jet::err::kFileNotFound);
-    return m_ctx.attach(path);
+}
+
+}  // namespace
+
+FileRef Parser::ParseInFile() {
+    FileRef file;
+    if (!(Peek().IsWord("In") && Peek(1).Is(TokenKind::String))) return file;
+    Next();
+    file.present = true;
+    file.path = Next().text;
+    // IN '' [;DATABASE=c:\x.mdb], IN 'c:\x.xls' 'Excel 8.0;': the connect string names the kind
+    // of file, and the file itself when the path is empty.
+    if (Peek().Is(TokenKind::String) || Peek().Is(TokenKind::Bracketed)) ReadConnect(Next().text, file);
+    if (file.path.empty()) FailAt(jet::err::kFileNotFound);
+    return file;
+}
+
+std::string Parser::ReadTableName(FileRef& file) {
+    std::string name = ReadName();
+    // [Excel 8.0;DATABASE=c:\x.xls].[Hoja1] and [;DATABASE=c:\x.mdb].Mesas
+    if (name.find(';') != std::string::npos && Peek().IsSymbol(".") &&
+        (Peek(1).Is(TokenKind::Word) || Peek(1).Is(TokenKind::Bracketed))) {
+        Next();
+        file.present = true;
+        ReadConnect(name, file);
+        if (file.path.empty()) FailAt(jet::err::kFileNotFound);
+        name = ReadName();
+    }
+    return name;
+}
+
+std::string Parser::SchemaFor(const FileRef& file) const {
+    if (!file.present) return {};
+    if (!file.isam.empty()) FailAt(3170);  // could not find installable ISAM: only writing is offered
+    if (!m_ctx.attach) FailAt(jet::err::kFileNotFound);
+    return m_ctx.attach(file.path);
 }
 
 std::string Parser::ParseTableRef() {
     if (!PeekName()) Fail(Peek().text);
-    std::string name = ReadName();
-    std::string schema = ParseInFile();
+    FileRef file;
+    std::string name = ReadTableName(file);
+    if (!file.present) file = ParseInFile();
     std::string alias;
     if (AcceptWord("As")) alias = ReadName();
     else if (PeekName() && !IsJoinWord(Peek())) alias = ReadName();
-    if (schema.empty() && !alias.empty()) schema = ParseInFile();  // FROM t AS x IN 'file'
+    if (!file.present && !alias.empty()) file = ParseInFile();  // FROM t AS x IN 'file'
+    const std::string schema = SchemaFor(file);
     if (m_scopes.empty()) m_scopes.emplace_back();
 
     if (schema.empty() && m_ctx.stored_query) {
@@ -235,9 +275,16 @@ SelectParts Parser::ParseSelectCore(bool allow_into, bool keep_scope) {
     m_aliases.emplace_back();
     if (AcceptWord("Into")) {
         if (!allow_into) Fail("INTO");
-        p.into_plain = ReadName();
-        std::string schema = ParseInFile();
-        p.into_table = schema.empty() ? QuoteName(p.into_plain) : QuoteName(schema) + "." + QuoteName(p.into_plain);
+        FileRef file;
+        p.into_plain = ReadTableName(file);
+        if (!file.present) file = ParseInFile();
+        if (!file.isam.empty()) {
+            p.into_external = ExternalTarget{file.isam, file.path, p.into_plain, {}};
+        } else {
+            std::string schema = SchemaFor(file);
+            p.into_table =
+                schema.empty() ? QuoteName(p.into_plain) : QuoteName(schema) + "." + QuoteName(p.into_plain);
+        }
     }
     if (AcceptWord("From")) p.from = "FROM " + ParseFrom();
     const std::size_t after_from = m_pos;
@@ -329,7 +376,7 @@ std::string Parser::ParseQuery(bool allow_into, SelectParts* single, StatementKi
     if (members.size() == 1) {
         if (members[0].composed) return members[0].sql;
         if (single) *single = members[0].parts;
-        if (kind) *kind = members[0].parts.into_table.empty() ? StatementKind::Select : StatementKind::SelectInto;
+        if (kind) *kind = members[0].parts.into_plain.empty() ? StatementKind::Select : StatementKind::SelectInto;
         return ComposeSelect(members[0].parts, true);
     }
     if (kind) *kind = StatementKind::Select;
@@ -342,7 +389,7 @@ std::string Parser::ParseQuery(bool allow_into, SelectParts* single, StatementKi
             sql += m.sql;
             continue;
         }
-        if (!m.parts.into_table.empty()) Fail("INTO");
+        if (!m.parts.into_plain.empty()) Fail("INTO");
         const bool last = i + 1 == members.size();
         if (last && m.parts.top.empty()) {
             // The last ORDER BY sorts the whole union, by the names of its columns.

@@ -35,9 +35,12 @@ std::string Parser::ParseInsert() {
     m_error = jet::err::kSyntaxErrorInInsert;
     ExpectWord("Insert");
     ExpectWord("Into");
-    std::string table = ReadName();
-    std::string schema = ParseInFile();
+    FileRef file;
+    std::string table = ReadTableName(file);
+    if (!file.present) file = ParseInFile();
     m_result.target_table = table;
+    const bool external = !file.isam.empty();
+    const std::string schema = external ? std::string() : SchemaFor(file);
     std::string target = schema.empty() ? QuoteName(table) : QuoteName(schema) + "." + QuoteName(table);
     std::vector<std::string> columns;
     if (Peek().IsSymbol("(") && !Peek(1).IsWord("Select")) {
@@ -50,28 +53,43 @@ std::string Parser::ParseInsert() {
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
     }
+    if (external) m_result.external = ExternalTarget{file.isam, file.path, table, columns};
     std::string sql = "INSERT INTO " + target + (columns.empty() ? "" : " (" + JoinNames(columns) + ")");
     if (AcceptWord("Values")) {
         m_result.kind = StatementKind::Insert;
+        // Without a column list the values go to the table's columns in order; knowing
+        // them lets a date written as text go in as a date.
+        std::vector<std::string> typed = columns;
+        if (typed.empty() && m_ctx.column_names && !external)
+            if (auto names = m_ctx.column_names(table)) typed = *names;
         ExpectSymbol("(");
         std::vector<std::string> values;
         m_scopes.emplace_back();
         do {
             Expr v = ParseExpr();
-            if (values.size() < columns.size() && m_ctx.column_type)
-                v = CoerceToType(v, m_ctx.column_type(table, columns[values.size()]));
+            if (values.size() < typed.size() && m_ctx.column_type && !external)
+                v = CoerceToType(v, m_ctx.column_type(table, typed[values.size()]));
             values.push_back(ValueSql(v));
         } while (AcceptSymbol(","));
         m_scopes.pop_back();
         ExpectSymbol(")");
         if (!columns.empty() && values.size() != columns.size()) FailAt(jet::err::kSyntaxErrorInInsert);
+        if (external) {
+            // One row for the layer to write, named as the column list names it.
+            std::string select = "SELECT ";
+            for (std::size_t i = 0; i < values.size(); ++i)
+                select += (i ? ", " : "") + values[i] +
+                          (i < columns.size() ? " AS " + QuoteName(columns[i]) : std::string());
+            return select;
+        }
         sql += " VALUES (";
         for (std::size_t i = 0; i < values.size(); ++i) sql += (i ? ", " : "") + values[i];
         return sql + ")";
     }
     if (Peek().IsWord("Select") || Peek().IsSymbol("(")) {
         m_result.kind = StatementKind::InsertSelect;
-        return sql + " " + ParseQuery(false);
+        std::string query = ParseQuery(false);
+        return external ? query : sql + " " + query;
     }
     Fail(Peek().text);
 }
@@ -360,7 +378,7 @@ std::string Parser::ParseCreate() {
     ExpectWord("Create");
     const bool unique = AcceptWord("Unique");
     if (AcceptWord("Index")) {
-        m_error = 3289;
+        m_error = 3291;
         IndexDef idx;
         idx.name = ReadName();
         ExpectWord("On");
@@ -376,11 +394,19 @@ std::string Parser::ParseCreate() {
         ExpectSymbol(")");
         if (AcceptWord("With")) {
             do {
-                if (AcceptWord("Primary")) idx.primary = idx.unique = true;
-                else if (AcceptWord("Disallow")) ExpectWord("Null");
-                else if (AcceptWord("Ignore")) ExpectWord("Null");
-                else Fail(Peek().text);
-            } while (true && (Peek().IsWord("Primary") || Peek().IsWord("Disallow") || Peek().IsWord("Ignore")));
+                if (AcceptWord("Primary")) {
+                    idx.primary = idx.unique = idx.disallow_null = true;
+                } else if (AcceptWord("Disallow")) {
+                    ExpectWord("Null");
+                    idx.disallow_null = true;
+                } else if (AcceptWord("Ignore")) {
+                    ExpectWord("Null");
+                    idx.ignore_nulls = true;
+                } else {
+                    Fail(Peek().text);
+                }
+            } while (Peek().IsWord("Primary") || Peek().IsWord("Disallow") || Peek().IsWord("Ignore"));
+            if (idx.ignore_nulls && idx.disallow_null) Fail("IGNORE NULL");
         }
         m_result.kind = StatementKind::CreateIndex;
         m_result.target_table = idx.table;

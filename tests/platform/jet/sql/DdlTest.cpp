@@ -69,6 +69,27 @@ CREATE UNIQUE INDEX PorNombre ON Familias (Nombre))");
     // Unique as the Spanish sort sees it: case does not make a new name.
     EXPECT_THROW(Exec("INSERT INTO Familias VALUES ('BEBIDAS')"), vb::VbError);
 
+    struct IndexCase {
+        const char* sql;
+        bool unique, primary, ignore_nulls, disallow_null;
+    };
+    const IndexCase indexes[] = {
+        {"CREATE INDEX A ON Familias (Nombre) WITH IGNORE NULL", false, false, true, false},
+        {"CREATE UNIQUE INDEX B ON Familias (Nombre ASC) WITH DISALLOW NULL", true, false, false, true},
+        {"CREATE INDEX C ON Familias (Nombre) WITH PRIMARY", true, true, false, true},
+    };
+    for (const auto& c : indexes) {
+        Translation t = Translate(c.sql);
+        EXPECT_EQ(t.kind, StatementKind::CreateIndex);
+        ASSERT_TRUE(t.ddl && t.ddl->index) << c.sql;
+        const IndexDef& idx = *t.ddl->index;
+        EXPECT_EQ(idx.table, "Familias");
+        EXPECT_EQ(idx.unique, c.unique) << c.sql;
+        EXPECT_EQ(idx.primary, c.primary) << c.sql;
+        EXPECT_EQ(idx.ignore_nulls, c.ignore_nulls) << c.sql;
+        EXPECT_EQ(idx.disallow_null, c.disallow_null) << c.sql;
+    }
+
     // Two tables may have indexes of the same name, as in Jet.
     Exec("CREATE INDEX Nombre ON Familias (Nombre)");
     Exec("DROP INDEX Nombre ON Precios");

@@ -67,6 +67,15 @@ TEST_F(ExpressionTest, OperatorsAndNulls) {
         {"IIf(Id Between 0 And 2, 'si', 'no')", "si"},
         {"(SELECT Count(*) FROM Uno)", "1"},
         {"IIf(Exists (SELECT * FROM Uno WHERE Id = 2), 'si', 'no')", "no"},
+        {"Switch(Id = 2, 'dos', Id = 1, 'uno', True, 'otro')", "uno"},
+        {"Switch(Id = 2, 'dos')", "Null"},
+        {"Switch(Nada Is Null, Nada & 'x')", "x"},
+        {"Choose(2, 'a', 'b', 'c')", "b"},
+        {"Choose(2.7, 'a', 'b', 'c')", "b"},  // the index is cut, not rounded
+        {"Choose(4, 'a', 'b', 'c')", "Null"},
+        {"Choose(Nada, 'a')", "Null"},
+        {"[Uno]![Nombre]", "Cañas"},  // Tabla!Campo is a column when Tabla is in FROM
+        {"Uno!Id + 1", "2"},
     };
     for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.expected) << c.expr;
 }

@@ -94,6 +94,9 @@ TEST_F(ModifyTest, InsertSelectAndSelectInto) {
     // Values land in the columns named, dates and Yes/No as the layer stores them.
     Exec("INSERT INTO Mesas (Numero, Fecha, Tipo_Marcado) VALUES ('9', '01/02/2024', True)");
     EXPECT_THAT(Raw("SELECT Fecha, Tipo_Marcado FROM Mesas WHERE Numero = '9'"), ElementsAre(Row{"45323", "-1"}));
+    // Without a column list the values take the table's columns in order, dates included.
+    Exec("INSERT INTO Mesas VALUES (20, '11', 1, 1, 1, 1, 0, 0, '2024/03/04 10:30:00')");
+    EXPECT_THAT(Raw("SELECT Fecha, Tipo_Marcado FROM Mesas WHERE IDD = 20"), ElementsAre(Row{"45355.4375", "0"}));
     EXPECT_EQ(Exec("INSERT INTO Mesas (Numero, Cantidad) VALUES ([n], [c])", {"10", "4"}), 1);
     EXPECT_THAT(Query("SELECT Cantidad FROM Mesas WHERE Numero = '10'"), ElementsAre(Row{"4"}));
 }

@@ -159,6 +159,17 @@ TEST_F(QueryTest, ParametersDeclaredAndUnknownNames) {
     EXPECT_THAT(Translate("SELECT Articulo FROM Ventas WHERE Id = [tmpId]").parameters, ElementsAre("tmpId"));
 }
 
+TEST_F(QueryTest, NamesAfterAsAndFormReferences) {
+    // A quoted text after AS names the column, as Jet allows.
+    EXPECT_THAT(Columns("SELECT 'lang_' & Almacen as 'ICO', Articulo AS Art FROM Ventas"), ElementsAre("ICO", "Art"));
+    EXPECT_THAT(Query("SELECT 'lang_' & Almacen as 'ICO' FROM Ventas WHERE Id = 3"), ElementsAre(Row{"lang_Sur"}));
+    // A reference to a form's control is asked for, however many parts it has.
+    Translation t = Translate("SELECT Articulo FROM Ventas WHERE Id = [Forms]![Pedido]![Linea] OR Id = Forms!Pedido!Otra");
+    EXPECT_THAT(t.parameters, ElementsAre("Forms!Pedido!Linea", "Forms!Pedido!Otra"));
+    EXPECT_THAT(Query("SELECT Articulo FROM Ventas WHERE Id = [Forms]![Pedido]![Linea]", {"2"}), ElementsAre(Row{"Vino"}));
+    EXPECT_THAT(Query("SELECT [Ventas]![Articulo] FROM Ventas WHERE Ventas!Id = 4"), ElementsAre(Row{"Caña"}));
+}
+
 TEST_F(QueryTest, DateTextAgainstADateColumnIsReadAsADate) {
     EXPECT_THAT(Query("SELECT Count(*) FROM Ventas WHERE Fecha = '05/01/2024'"), ElementsAre(Row{"2"}));
     EXPECT_THAT(Query("SELECT Count(*) FROM Ventas WHERE Fecha >= #1/6/2024#"), ElementsAre(Row{"3"}));
@@ -192,6 +203,49 @@ TEST_F(QueryTest, TablesOfAnotherFileThroughIn) {
                 ElementsAre(Row{"Luis"}, Row{"Ana"}));
     Exec("INSERT INTO Clientes IN '" + path + "' (Id, Nombre) SELECT Id + 10, Articulo FROM Ventas WHERE Id = 1");
     EXPECT_THAT(Query("SELECT Nombre FROM Clientes IN '" + path + "' WHERE Id = 11"), ElementsAre(Row{"Caña"}));
+    // The connect-string prefix of a linked table, and a copy into the other file.
+    EXPECT_THAT(Query("SELECT c.Nombre FROM [;DATABASE=" + path + "].Clientes AS c WHERE c.Id = 1"),
+                ElementsAre(Row{"Ana"}));
+    Exec("SELECT Articulo, Total INTO Copia IN \"" + path + "\" FROM Ventas WHERE Almacen = 'Sur'");
+    EXPECT_THAT(Query("SELECT Count(*) FROM [;DATABASE=" + path + "].[Copia]"), ElementsAre(Row{"2"}));
+}
+
+TEST_F(QueryTest, FilesOfOtherKindsAreHandedOverAsRows) {
+    // Excel and dBase files cannot be tables of SQLite: the statement gives the rows and
+    // says where they go; reading from such a file is refused with Jet's number.
+    struct Case {
+        std::string sql;
+        StatementKind kind;
+        ExternalTarget target;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {"select *  INTO Hoja1 In \"c:\\exp\\ventas.xls\" \"Excel 8.0;\" from Ventas", StatementKind::SelectInto,
+         {"Excel 8.0", "c:\\exp\\ventas.xls", "Hoja1", {}}, 5},
+        {"INSERT INTO Hoja1 In \"c:\\exp\\ventas.xls\" \"Excel 5.0;\"  select * from Ventas WHERE Almacen = 'Sur'",
+         StatementKind::InsertSelect, {"Excel 5.0", "c:\\exp\\ventas.xls", "Hoja1", {}}, 2},
+        {"SELECT Articulo INTO [dBase III;DATABASE=/tmp/dbf].[ventas] FROM Ventas WHERE Id = 1",
+         StatementKind::SelectInto, {"dBase III", "/tmp/dbf", "ventas", {}}, 1},
+        {"INSERT INTO Hoja IN 'x.xls' 'Excel 8.0;' (A, B) VALUES (1, 'uno')", StatementKind::Insert,
+         {"Excel 8.0", "x.xls", "Hoja", {"A", "B"}}, 1},
+    };
+    for (const auto& c : cases) {
+        Translation t = Translate(c.sql);
+        EXPECT_EQ(t.kind, c.kind) << c.sql;
+        ASSERT_TRUE(t.external) << c.sql;
+        EXPECT_EQ(t.external->isam, c.target.isam);
+        EXPECT_EQ(t.external->path, c.target.path);
+        EXPECT_EQ(t.external->table, c.target.table);
+        EXPECT_EQ(t.external->columns, c.target.columns);
+        EXPECT_EQ(Query(c.sql).size(), c.rows) << c.sql;
+    }
+    EXPECT_THAT(Columns("INSERT INTO Hoja IN 'x.xls' 'Excel 8.0;' (A, B) VALUES (1, 'uno')"), ElementsAre("A", "B"));
+    try {
+        Translate("SELECT * FROM [Excel 8.0;DATABASE=c:\\x.xls].[Hoja1]");
+        ADD_FAILURE() << "reading a workbook was accepted";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Number(), 3170);
+    }
 }
 
 }  // namespace
@@ -232,6 +286,18 @@ TEST_F(MalformedTest, StatementsJetRefusesGiveItsNumbers) {
         {"SELECT TOP x * FROM T", 3075},
         {"SELECT A FROM T WHERE A = 1 Eqv 1", 3075},
         {"TRANSFORM Sum(A) SELECT B FROM T GROUP BY B", 3075},
+        {"CREATE INDEX I ON T (A) WITH IGNORE NULL DISALLOW NULL", 3291},
+        {"CREATE INDEX I ON T A", 3291},
+        {"ALTER TABLE T ADD CONSTRAINT PK PRIMARY KEY (A)", 3293},
+        {"DROP INDEX I", 3295},
+        {"CREATE TABLE U A LONG", 3290},
+        {"CREATE TABLE U (A TEXT(300))", 3292},
+        {"CREATE TABLE U ()", 3290},
+        {"SELECT * FROM T IN ''", 3024},
+        {"SELECT * FROM [;DATABASE=].T", 3024},
+        {"SELECT Switch(A = 1) FROM T", 3075},
+        {"SELECT Choose(1) FROM T", 3075},
+        {"SELECT A AS '' FROM T", 3075},
     };
     for (const auto& c : cases) {
         try {
@@ -239,6 +305,8 @@ TEST_F(MalformedTest, StatementsJetRefusesGiveItsNumbers) {
             ADD_FAILURE() << "accepted: " << c.sql;
         } catch (const vb::VbError& e) {
             EXPECT_EQ(e.Number(), c.number) << c.sql << " — " << e.Description();
+            // The till shows these texts: each number has a Spanish one of its own.
+            EXPECT_EQ(e.Description().find(vb::VbError::StandardText(c.number)), std::string::npos) << c.sql;
         }
     }
 }

@@ -62,6 +62,11 @@ void SqlFixture::SetUp() {
         sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);  // already attached is fine
         return alias;
     };
+    m_ctx.column_names = [this](std::string_view table) -> std::optional<std::vector<std::string>> {
+        auto t = m_order.find(Lower(std::string(table)));
+        if (t == m_order.end()) return std::nullopt;
+        return t->second;
+    };
     m_ctx.first_column = [this](const std::string& sql) {
         std::vector<std::string> out;
         for (const auto& row : Raw(sql)) out.push_back(row.at(0));
@@ -79,11 +84,19 @@ Translation SqlFixture::Translate(const std::string& jet_sql) {
     Translation t = jet::sql::Translate(jet_sql, m_ctx);
     if (t.ddl && t.kind == StatementKind::CreateTable) {
         auto& cols = m_columns[Lower(t.ddl->table)];
-        for (const auto& c : t.ddl->add_columns) cols[Lower(c.name)] = c.type;
+        auto& order = m_order[Lower(t.ddl->table)];
+        order.clear();
+        for (const auto& c : t.ddl->add_columns) {
+            cols[Lower(c.name)] = c.type;
+            order.push_back(c.name);
+        }
         ++m_generation;
     }
     if (t.ddl && t.kind == StatementKind::AlterTable)
-        for (const auto& c : t.ddl->add_columns) m_columns[Lower(t.ddl->table)][Lower(c.name)] = c.type;
+        for (const auto& c : t.ddl->add_columns) {
+            m_columns[Lower(t.ddl->table)][Lower(c.name)] = c.type;
+            m_order[Lower(t.ddl->table)].push_back(c.name);
+        }
     return t;
 }
 

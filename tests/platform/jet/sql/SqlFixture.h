@@ -42,6 +42,7 @@ protected:
     std::string m_folder;
     TranslateContext m_ctx;
     std::map<std::string, std::map<std::string, JetType>> m_columns;  // lower-case table → column → type
+    std::map<std::string, std::vector<std::string>> m_order;          // lower-case table → columns in order
     std::map<std::string, std::string> m_queries;                     // lower-case name → Jet text
     std::uint64_t m_generation = 0;
 
