@@ -3,9 +3,11 @@
 // through a mapped drive, a local drive or a share name is recognised as one file on
 // every terminal; and the list of this computer's shared folders.
 //
-// There is no Windows networking here: mapped drives and local shares come from a
-// table that the settings fill (ConfigurarTablaUNC). Paths are texts as the program
-// writes them ("Z:\Ventas\x.mdb"); '/' is accepted as well as '\'.
+// There is no Windows networking here: mounted network shares and this computer's own
+// shares come from a table that the settings fill (LeerTablaUNC, ConfigurarTablaUNC).
+// Paths are texts as the program writes them ("Z:\Ventas\x.mdb") or native absolute
+// paths ("/mnt/datos/x.mdb"); '/' is accepted as well as '\'. Drive paths compare
+// without regard to case, native paths exactly.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,7 +27,8 @@ struct RecursoCompartido {
     std::string clave;
 };
 
-// A drive letter mapped to a network share: "Z:" -> "\\srv\data".
+// Where a network share is reached on this computer: a drive letter ("Z:") or the
+// native folder it is mounted on ("/mnt/datos"), and the share ("\\srv\data").
 struct UnidadRed {
     std::string unidad;
     std::string remoto;
@@ -43,10 +46,18 @@ struct TablaUNC {
 // Replaces the table. Empty until set: no drive is mapped and nothing is shared.
 void ConfigurarTablaUNC(TablaUNC tabla);
 
-// The UNC form of a drive path: a mapped drive gives its share + the rest of the path;
-// a local path inside a disk share of this computer gives "\\" + computer + "\" +
-// share + the rest ("C:\Data\x.mdb" with DATA on "C:\Data" -> "\\PC1\DATA\x.mdb"). A
-// path without a drive letter, or outside every share, comes back unchanged.
+// The table as a setting holds it: entries separated by "|" or line breaks, each
+// "where=what". An entry whose left side is a drive ("Z:") or a native folder
+// ("/mnt/datos") is a mounted share ("Z:=\\srv\data"); any other is a disk share of
+// this computer and its folder ("DATA=C:\Data", "DATOS=/srv/tillora"). Blanks around
+// both sides are dropped; entries without "=" or with an empty side are skipped.
+TablaUNC LeerTablaUNC(std::string_view texto);
+
+// The UNC form of a drive or native path: a path on a mounted share gives the share +
+// the rest of the path; a local path inside a disk share of this computer gives "\\" +
+// computer + "\" + share + the rest ("C:\Data\x.mdb" with DATA on "C:\Data" ->
+// "\\PC1\DATA\x.mdb"); the first matching entry in table order wins. A path that is
+// neither (a UNC name, a relative path) or lies outside every share comes back unchanged.
 std::string Ruta_UNC(std::string_view ruta);
 
 // The shares of this computer (servidor empty or this computer's name), from index 0.

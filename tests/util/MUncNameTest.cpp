@@ -69,4 +69,42 @@ TEST_F(MUncNameTest, ShareListOfThisComputerOnly) {
     EXPECT_LE(Nombre_Equipo().size(), 15u);
 }
 
+// The table as the setting holds it, with mounted shares on native folders as a Linux
+// terminal has them.
+TEST_F(MUncNameTest, TableFromTheSettingWithNativeMounts) {
+    const TablaUNC t = LeerTablaUNC(
+        " Z: = \\\\srv\\data |/mnt/caja2=\\\\CAJA2\\TPV\r\nDATOS=/srv/tillora\nsin igual|=x|Y:=|DATA=C:\\Data");
+    ASSERT_EQ(t.unidades.size(), 2u);
+    EXPECT_EQ(t.unidades[0].unidad, "Z:");
+    EXPECT_EQ(t.unidades[0].remoto, "\\\\srv\\data");
+    EXPECT_EQ(t.unidades[1].unidad, "/mnt/caja2");
+    ASSERT_EQ(t.recursos.size(), 2u);
+    EXPECT_EQ(t.recursos[0].nombre, "DATOS");
+    EXPECT_EQ(t.recursos[0].carpeta, "/srv/tillora");
+    EXPECT_EQ(t.recursos[0].tipo, 0);
+    EXPECT_EQ(t.recursos[1].carpeta, "C:\\Data");
+    ConfigurarTablaUNC(t);
+    const std::string equipo = Nombre_Equipo();
+    struct Caso {
+        std::string ruta;
+        std::string esperado;
+    } casos[] = {
+        {"Z:\\Ventas\\x.mdb", "\\\\srv\\data\\Ventas\\x.mdb"},
+        {"z:Ventas\\x.mdb", "\\\\srv\\data\\Ventas\\x.mdb"},
+        {"Z:\\", "\\\\srv\\data"},
+        {"/mnt/caja2/Ventas/x.mdb", "\\\\CAJA2\\TPV\\Ventas\\x.mdb"},
+        {"/mnt/caja2", "\\\\CAJA2\\TPV"},
+        {"/mnt/caja22/x.mdb", "/mnt/caja22/x.mdb"},  // another folder that only begins alike
+        {"/MNT/caja2/x.mdb", "/MNT/caja2/x.mdb"},    // native paths compare exactly
+        {"/srv/tillora/x.mdb", "\\\\" + equipo + "\\DATOS\\x.mdb"},
+        {"/srv/tillorax/x.mdb", "/srv/tillorax/x.mdb"},
+        {"C:\\DATA\\x.mdb", "\\\\" + equipo + "\\DATA\\x.mdb"},
+        {"//srv/data/x.mdb", "//srv/data/x.mdb"},
+        {"tillora/x.mdb", "tillora/x.mdb"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(Ruta_UNC(c.ruta), c.esperado) << c.ruta;
+    EXPECT_TRUE(LeerTablaUNC("").unidades.empty());
+    EXPECT_TRUE(LeerTablaUNC("").recursos.empty());
+}
+
 }  // namespace
