@@ -29,7 +29,10 @@ void clsColTimeout::TimerTick() {
         if (m_actual->ItemNumeric(vb::Variant::Long(p)).ToDouble() > ahora) continue;
         std::string texto = vb::CStr(m_actual->key(p));
         if (KeyTimeout) KeyTimeout(texto);
-        if (p <= m_actual->count()) m_actual->Remove(vb::Variant::Long(p));
+        // Removed by its text: the handler may have removed items before it, and a text
+        // it reported again with a new moment stays.
+        vb::Variant clave(texto);
+        if (m_actual->Exist(clave) && m_actual->ItemNumeric(clave).ToDouble() <= ahora) m_actual->Remove(clave);
     }
 }
 
