@@ -164,7 +164,7 @@ void Cargar_Grabar_Balanza(bool cargar) {
     };
     if (cargar) {
         auto trama = [&](const char* clave, const char* defecto) {
-            vb::Variant v = ini.LeeValor("APARATOS", clave, 3, defecto, false, false, true);
+            vb::Variant v = g.L().Variable("APARATOS", clave, 3, defecto);
             return v.IsEmpty() ? 0 : vb::CLng(v);
         };
         o.Trama_Decimales = trama("Trama_Decimales", "3");

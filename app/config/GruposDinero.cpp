@@ -40,9 +40,7 @@ public:
 
 private:
     vb::Variant Leer(std::string_view sec, std::string_view clave, std::int32_t tipo, std::string_view defecto) {
-        vb::Variant v;
-        m_ini.LeeValorVariable(sec, clave, v, false, tipo, defecto);
-        return v;
+        return LectorOpciones(m_ini).Variable(sec, clave, tipo, defecto);
     }
     template <class T, class F>
     static T Convertir(const vb::Variant& v, F&& f, T si_falla) {

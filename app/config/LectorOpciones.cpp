@@ -18,6 +18,15 @@ void Asignar(const vb::Variant& v, T& opcion, F&& convertir) {
 
 }  // namespace
 
+vb::Variant LectorOpciones::Variable(std::string_view seccion, std::string_view clave, std::int32_t tipo,
+                                     std::string_view defecto) {
+    if (!defecto.empty() && !m_ini.Existe_Clave(clave, seccion))
+        m_ini.EscribeValor(seccion, clave, vb::Variant(std::string(defecto)));
+    vb::Variant v;
+    m_ini.LeeValorVariable(seccion, clave, v, false, tipo, defecto);
+    return v;
+}
+
 void LectorOpciones::Bool(std::string_view seccion, std::string_view clave, bool defecto, bool& opcion) {
     vb::Variant v;
     m_ini.Cargar_Valor(v, vb::Variant(), clave, seccion, true, opcion, defecto);

@@ -28,6 +28,12 @@ public:
     void Numero(std::string_view seccion, std::string_view clave, std::string_view defecto, std::int32_t& opcion);
     void Numero(std::string_view seccion, std::string_view clave, std::string_view defecto, std::int16_t& opcion);
     void Numero(std::string_view seccion, std::string_view clave, std::string_view defecto, vb::Currency& opcion);
+    // The plain typed read (LeeValorVariable: converted by the type code, the default
+    // standing in for an empty value). A missing or empty key is first written with the
+    // default, so that a first start leaves every key in the file; the bare read would
+    // only create it empty, and only when the default is empty too.
+    vb::Variant Variable(std::string_view seccion, std::string_view clave, std::int32_t tipo,
+                         std::string_view defecto);
     // plain: the raw text; a missing key is created empty.
     std::string Plano(std::string_view seccion, std::string_view clave);
 
