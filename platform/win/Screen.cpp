@@ -44,7 +44,10 @@ void ComposeWindow(cairo_t* cr, Wnd& w, int ox, int oy) {
   cairo_clip(cr);
   if (w.surface) {
     cairo_set_source_surface(cr, w.surface, x, y);
+    // An opaque window is copied: the same pixels as blending, at a fraction of the cost.
+    if (w.opaque) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   }
   for (auto it = w.children.rbegin(); it != w.children.rend(); ++it)
     if (Wnd* c = Find(*it)) ComposeWindow(cr, *c, x, y);
@@ -66,6 +69,12 @@ class HeadlessBackend : public Backend {
 
 }  // namespace
 
+void MarkScreenDirty(const RECT& screen) {
+  System& s = Sys();
+  s.screen_dirty = true;
+  s.damage = Union(s.damage, screen);
+}
+
 std::unique_ptr<Backend> MakeHeadlessBackend(std::vector<RECT> monitors) {
   return std::make_unique<HeadlessBackend>(std::move(monitors));
 }
@@ -79,16 +88,38 @@ void Compose() {
     if (s.screen) cairo_surface_destroy(s.screen);
     s.screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bounds.Width(), bounds.Height());
     s.bounds = bounds;
+    s.damage_all = true;
   }
   cairo_t* cr = cairo_create(s.screen);
-  // The desktop.
-  COLORREF desk = GetSysColor(1);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgb(cr, (desk & 0xFF) / 255.0, ((desk >> 8) & 0xFF) / 255.0, ((desk >> 16) & 0xFF) / 255.0);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  // When only some windows painted, only their area is composed again.
+  if (!s.damage_all) {
+    cairo_rectangle(cr, s.damage.left - bounds.left, s.damage.top - bounds.top, s.damage.Width(),
+                    s.damage.Height());
+    cairo_clip(cr);
+  }
+  s.damage = RECT{};
+  s.damage_all = false;
+  // What lies wholly under one opaque top-level window above it cannot be seen: it is
+  // left out (forms stacked full-screen are the common case).
+  auto covered = [&](const RECT& r, std::vector<HWND>::const_iterator above_end) {
+    for (auto it = s.tops.cbegin(); it != above_end; ++it) {
+      const Wnd* a = Find(*it);
+      if (a && a->opaque && a->surface && (a->style & WS_VISIBLE) && a->rc.left <= r.left && a->rc.top <= r.top &&
+          a->rc.right >= r.right && a->rc.bottom >= r.bottom)
+        return true;
+    }
+    return false;
+  };
+  if (!covered(bounds, s.tops.cend())) {
+    COLORREF desk = GetSysColor(1);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, (desk & 0xFF) / 255.0, ((desk >> 8) & 0xFF) / 255.0, ((desk >> 16) & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  }
   for (auto it = s.tops.rbegin(); it != s.tops.rend(); ++it)
-    if (Wnd* w = Find(*it)) ComposeWindow(cr, *w, -bounds.left, -bounds.top);
+    if (Wnd* w = Find(*it); w && !covered(w->rc, std::prev(it.base())))
+      ComposeWindow(cr, *w, -bounds.left, -bounds.top);
   cairo_destroy(cr);
   cairo_surface_flush(s.screen);
   s.screen_dirty = false;
@@ -142,7 +173,14 @@ bool BeginPaint(HWND hwnd, PaintContext* pc) {
   pc->rcPaint = area;
   cairo_rectangle(pc->cr, area.left, area.top, area.Width(), area.Height());
   cairo_clip(pc->cr);
+  w->background_filled = false;
   pc->erased = erase && SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(pc), 0) != 0;
+  // Only the default erase fills a new surface for certain (a handler's own erase may
+  // leave it transparent).
+  if (fresh) {
+    w = Find(hwnd);
+    if (w) w->opaque = pc->erased && w->background_filled;
+  }
   return true;
 }
 
@@ -150,8 +188,13 @@ void EndPaint(HWND hwnd, PaintContext* pc) {
   if (!pc || !pc->cr) return;
   cairo_destroy(pc->cr);
   pc->cr = nullptr;
-  if (Wnd* w = Find(hwnd); w && w->surface) cairo_surface_flush(w->surface);
-  MarkScreenDirty();
+  if (Wnd* w = Find(hwnd); w && w->surface) {
+    cairo_surface_flush(w->surface);
+    // Only the window's area changed on the screen.
+    MarkScreenDirty(ScreenRectOf(*w));
+  } else {
+    MarkScreenDirty();
+  }
 }
 
 bool UpdateWindow(HWND hwnd) {

@@ -22,7 +22,10 @@ Wnd* Find(HWND hwnd) {
   return it == m.end() ? nullptr : it->second.get();
 }
 
-void MarkScreenDirty() { Sys().screen_dirty = true; }
+void MarkScreenDirty() {
+  Sys().screen_dirty = true;
+  Sys().damage_all = true;
+}
 
 RECT ScreenRectOf(const Wnd& w) {
   RECT r = w.rc;
@@ -430,6 +433,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       cairo_set_source_rgb(pc->cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
       cairo_paint(pc->cr);
       cairo_restore(pc->cr);
+      w->background_filled = true;
       return 1;
     }
     case WM_SETTEXT:

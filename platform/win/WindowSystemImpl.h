@@ -31,6 +31,10 @@ struct Wnd {
   std::vector<HWND> children;  // top of the z-order first
   std::map<std::string, std::intptr_t> props;
   cairo_surface_t* surface = nullptr;
+  // The surface was filled edge to edge by its background when it was made: composing
+  // may copy it instead of blending it, and it hides whatever lies beneath it.
+  bool opaque = false;
+  bool background_filled = false;  // set by the default erase of the paint in progress
   RECT dirty;  // client coordinates; empty when nothing to paint
   bool dirty_erase = false;
   bool destroying = false;
@@ -79,6 +83,9 @@ struct System {
   RECT bounds;
   cairo_surface_t* screen = nullptr;
   bool screen_dirty = true;
+  // What must be composed again, in screen coordinates; the whole screen when `damage_all`.
+  RECT damage;
+  bool damage_all = true;
   bool started = false;
 };
 
@@ -86,7 +93,9 @@ System& Sys();
 Wnd* Find(HWND hwnd);
 // Makes sure a backend exists (the headless one unless another was chosen).
 void EnsureStarted();
+// The screen must be composed again: all of it, or (second form) one screen rectangle.
 void MarkScreenDirty();
+void MarkScreenDirty(const RECT& screen);
 RECT ScreenRectOf(const Wnd& w);
 void Compose();
 

@@ -51,6 +51,41 @@ TEST_F(PaintTest, WindowsAreComposedInZOrderAndClippedToTheirParent) {
   EXPECT_NE(Pixel(20, 20), 0xFF0000u);
 }
 
+// Only what changed is composed again, and windows hidden under an opaque form are left
+// out: what the screen shows must still be what z-order says.
+TEST_F(PaintTest, RepaintedWindowShowsExactlyWhereNothingCoversIt) {
+  HWND under = Filled(0, 300, 200, 50, 50, RGB(0, 255, 0));
+  HWND form = Top(0, 0, 400, 300);  // the recorder class paints white: opaque
+  COLORREF colour = RGB(255, 0, 0);
+  HWND child = Child(form, 10, 10, 100, 100);
+  Handlers()[child] = [&colour](HWND hwnd, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m != WM_PAINT) return std::nullopt;
+    PaintContext pc;
+    BeginPaint(hwnd, &pc);
+    cairo_set_source_rgb(pc.cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+    cairo_paint(pc.cr);
+    EndPaint(hwnd, &pc);
+    return 0;
+  };
+  Filled(0, 50, 50, 100, 100, RGB(0, 0, 255));  // a popup over part of the child
+  PaintPending();
+  ASSERT_NE(WindowSurface(under), nullptr);
+  EXPECT_EQ(Pixel(320, 220), 0xFFFFFFu);  // under the form
+  EXPECT_EQ(Pixel(20, 20), 0xFF0000u);
+  colour = RGB(255, 255, 0);
+  InvalidateRect(child, nullptr, true);
+  PaintPending();
+  EXPECT_EQ(Pixel(20, 20), 0xFFFF00u);
+  EXPECT_EQ(Pixel(105, 30), 0xFFFF00u);
+  EXPECT_EQ(Pixel(70, 70), 0x0000FFu);  // the popup still covers it
+  EXPECT_EQ(Pixel(140, 140), 0x0000FFu);
+  EXPECT_EQ(Pixel(320, 220), 0xFFFFFFu);
+  // The form moves away: what was under it shows again.
+  MoveWindow(form, 500, 500, 400, 300);
+  PaintPending();
+  EXPECT_EQ(Pixel(320, 220), 0x00FF00u);
+}
+
 TEST_F(PaintTest, DefaultPaintFillsTheClassBackground) {
   Top(0, 0, 40, 40);  // the recorder class paints white
   EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu);
