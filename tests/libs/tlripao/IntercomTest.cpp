@@ -256,6 +256,31 @@ TEST_F(IntercomTest, TraceWritesItsLinesOnlyWhenSwitchedOn) {
   EXPECT_EQ(intercom.front(), '"');
 }
 
+TEST_F(IntercomTest, BlockWithoutHandleOrAddressFreesNothing) {
+  const std::uint32_t cases[][2] = {{0, 5}, {static_cast<std::uint32_t>(getpid()), 0}, {0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(tlripao::modMem::FreeMem(c[0], c[1], 40), 0) << c[0] << " " << c[1];
+}
+
+TEST_F(IntercomTest, TraceFileThatCannotBeOpenedLeavesTheSendUnaffected) {
+  // A folder where the trace files should be: no line can be written.
+  std::filesystem::create_directories(os::MapPath("c:\\Intercom.txt"));
+  std::filesystem::create_directories(os::MapPath("c:\\LogTLR.txt"));
+  HWND a = Window(), b = Window();
+  clsIntercom ia, ib;
+  Heard ha, hb;
+  Listen(ia, ha);
+  Listen(ib, hb);
+  ia.Inicializar(a);
+  std::int32_t nb = ib.Inicializar(b);
+  ia.DebugIPAO(true);
+  std::string text = "sin traza";
+  ia.Enviar(b, nb, text);
+  RunUntil([&] { return !ha.ok.empty(); });
+  EXPECT_EQ(ha.ok, (std::vector<std::string>{text}));
+  ASSERT_EQ(hb.recibido.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(os::MapPath("c:\\Intercom.txt")));
+}
+
 // --- Two real processes -------------------------------------------------------------
 
 // Another program instance (tools/wintest), stopped when its standard input closes.
