@@ -33,6 +33,20 @@ DatabaseRef Workspace::OpenDatabase(std::string_view path, int options, bool rea
     o.exclusive = (options & ~option::kSeeChanges) != 0;
     o.busy_timeout_ms = m_engine.BusyTimeoutMs();
     const std::string local = LocalDatabasePath(path);
+    // A file already open in this workspace shares its connection: both objects then see
+    // each other's uncommitted work and take part in one transaction, as Jet's session
+    // does, instead of locking each other out.
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(local, ec);
+    for (const auto& open : Databases()) {
+        if (open->Conn().ReadOnly() != read_only) continue;
+        std::error_code ec2;
+        if (!ec && std::filesystem::weakly_canonical(open->File(), ec2) == canonical && !ec2) {
+            auto db = std::make_shared<Database>(shared_from_this(), std::string(path), open->SharedConn());
+            Register(db);
+            return db;
+        }
+    }
     auto db = std::make_shared<Database>(shared_from_this(), std::string(path), OpenSqliteConnection(local, o));
     Register(db);
     return db;
@@ -60,10 +74,25 @@ std::vector<DatabaseRef> Workspace::Databases() const {
     return out;
 }
 
+// One database per connection: transactions are the connection's, not the object's.
+std::vector<DatabaseRef> Workspace::Sessions() const {
+    std::vector<DatabaseRef> out;
+    for (auto& db : Databases()) {
+        const bool seen = std::any_of(out.begin(), out.end(), [&](const DatabaseRef& o) {
+            return &o->Conn() == &db->Conn();
+        });
+        if (!seen) out.push_back(std::move(db));
+    }
+    return out;
+}
+
 void Workspace::Register(const DatabaseRef& db) {
     std::erase_if(m_databases, [](const std::weak_ptr<Database>& w) { return w.expired(); });
+    const auto sessions = Sessions();
+    const bool shared = std::any_of(sessions.begin(), sessions.end(),
+                                    [&](const DatabaseRef& o) { return &o->Conn() == &db->Conn(); });
     m_databases.push_back(db);
-    if (m_level > 0) db->JoinTransaction(m_level);
+    if (m_level > 0 && !shared) db->JoinTransaction(m_level);
 }
 
 void Workspace::Unregister(const Database* db) {
@@ -78,7 +107,7 @@ void Workspace::BeginTrans() {
     const int level = m_level + 1;
     std::vector<DatabaseRef> begun;
     try {
-        for (auto& db : Databases()) {
+        for (auto& db : Sessions()) {
             db->BeginLevel(level);
             begun.push_back(db);
         }
@@ -97,7 +126,7 @@ void Workspace::BeginTrans() {
 void Workspace::CommitTrans() {
     if (m_level == 0) Raise(err::kCommitWithoutBegin);
     const int level = m_level;
-    auto dbs = Databases();
+    auto dbs = Sessions();
     // Every database has taken its write lock by the time it has written, so the
     // commits that follow do not wait on other terminals; if one fails all the
     // others that have not committed yet are rolled back, and the error is raised.
@@ -121,13 +150,15 @@ void Workspace::Rollback() {
     if (m_level == 0) Raise(err::kCommitWithoutBegin);
     const int level = m_level;
     m_level = level - 1;
-    for (auto& db : Databases()) {
+    for (auto& db : Sessions()) {
         try {
             db->RollbackLevel(level);
         } catch (const vb::VbError&) {
             // a database closed in the middle has nothing left to undo
         }
     }
+    // Objects sharing a connection forget what they cached of the undone schema too.
+    for (auto& db : Databases()) db->SchemaRolledBack();
 }
 
 void Workspace::Close() {

@@ -36,7 +36,8 @@ public:
     // locale is Jet's text (";LANGID=0x040A;CP=1252;COUNTRY=0"); every file sorts in Spanish.
     DatabaseRef CreateDatabase(std::string_view path, std::string_view locale = {}, int options = 0);
 
-    // The databases open in this workspace (those still referenced somewhere).
+    // The databases open in this workspace (those still referenced somewhere). A file
+    // opened twice in one workspace gives two objects over one connection.
     std::vector<DatabaseRef> Databases() const;
 
     // A transaction that spans every database open in the workspace; nested up to five
@@ -52,6 +53,7 @@ public:
 private:
     friend class Database;
     void Register(const DatabaseRef& db);
+    std::vector<DatabaseRef> Sessions() const;
     void Unregister(const Database* db);
 
     DBEngine& m_engine;

@@ -342,6 +342,13 @@ void Database::Close() {
     if (auto ws = m_workspace.lock()) ws->Unregister(this);
 }
 
+void Database::SchemaRolledBack() {
+    if (!m_connection) return;
+    m_catalogue->Invalidate();
+    ++m_context.generation;
+    if (m_tabledefs) m_tabledefs->Refresh();
+}
+
 void Database::JoinTransaction(int level) {
     for (int i = 1; i <= level; ++i) BeginLevel(i);
 }

@@ -65,6 +65,9 @@ public:
 
     // --- for the layer's own objects ---
     Connection& Conn() const;
+    std::shared_ptr<Connection> SharedConn() const { Conn(); return m_connection; }
+    // After a rollback on this object's connection: what was cached may be undone.
+    void SchemaRolledBack();
     Catalogue& Cat();
     sql::Translation Translate(std::string_view jet_sql);
     const sql::TranslateContext& Context() const { return m_context; }
