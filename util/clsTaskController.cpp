@@ -60,19 +60,20 @@ void clsTaskController::m_Tmr_ThatTime() {
     // the restart to that check.
     if (AplicacionCerrando() || m_ocupado) return;
     m_ocupado = true;
-    try {
-        for (std::int32_t i = m_tareas->count(); i >= 1; --i) {
+    // A task whose state cannot be read, or a handler that fails, is reported and the
+    // walk goes on with the next task; the timer always starts again.
+    for (std::int32_t i = m_tareas->count(); i >= 1; --i) {
+        vb::TrapVoid("clsTaskController::m_Tmr_ThatTime", [&] {
+            if (i > m_tareas->count()) return;  // the handler removed items behind us
             const AsyncTaskRef tarea = TareaDe(m_tareas->Item(vb::Variant::Long(i)));
-            if (!tarea || !tarea->Finished()) continue;
+            if (!tarea || !tarea->Finished()) return;
             bool quitar = true;
             if (TasktEnd) TasktEnd(tarea, quitar);
             // The handler may have changed the list: remove the task where it now is.
             if (quitar && i <= m_tareas->count() && TareaDe(m_tareas->Item(vb::Variant::Long(i))) == tarea) {
                 m_tareas->Remove(vb::Variant::Long(i));
             }
-        }
-    } catch (const vb::VbError& e) {
-        vb::ReportTrapped("clsTaskController::m_Tmr_ThatTime", e);
+        });
     }
     m_Tmr->Interval(m_intervalo);
     m_ocupado = false;

@@ -136,6 +136,31 @@ TEST_F(clsTaskControllerTest, ATickDuringACheckLeavesTheRestartToTheCheck) {
     EXPECT_EQ(m_tmr->Interval(), 300);
 }
 
+TEST_F(clsTaskControllerTest, AHandlerThatFailsNeitherStopsTheCheckNorTheTimer) {
+    auto a = Nueva("a", 250);
+    auto b = Nueva("b", 250);
+    a->terminada = b->terminada = true;
+    std::vector<std::string> errores;
+    vb::SetErrorSink([&](std::string_view, const vb::VbError& e) { errores.push_back(e.what()); });
+    int llamadas = 0;
+    m_control->TasktEnd = [&](const AsyncTaskRef& t, bool&) {
+        m_avisos.push_back(t);
+        if (++llamadas == 1) throw std::runtime_error("respuesta ilegible");
+    };
+    Tick();
+    vb::SetErrorSink(nullptr);
+    ASSERT_EQ(m_avisos.size(), 2u);
+    EXPECT_EQ(m_avisos[0], b);
+    EXPECT_EQ(m_avisos[1], a);
+    EXPECT_EQ(errores.size(), 1u);
+    EXPECT_EQ(m_tmr->Interval(), 250);
+    // The task whose handler failed is still watched and comes again; the other is gone.
+    Tick();
+    ASSERT_EQ(m_avisos.size(), 3u);
+    EXPECT_EQ(m_avisos[2], b);
+    EXPECT_FALSE(m_control->IsControlling());
+}
+
 TEST_F(clsTaskControllerTest, WhileShuttingDownNothingIsReportedAndNewTasksOnlyCancel) {
     auto a = Nueva("a");
     a->terminada = true;
