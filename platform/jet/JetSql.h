@@ -67,12 +67,21 @@ struct DdlInfo {
     std::string drop_index;
 };
 
+// Where a linked table's rows live: the attached schema and the table's name there.
+struct LinkedTable {
+    std::string schema;
+    std::string source;
+};
+
 // What the translator may ask of the database; any member may be empty.
 struct TranslateContext {
     // Jet text of a stored query referenced by name in FROM.
     std::function<std::optional<std::string>(std::string_view name)> stored_query;
     // Declared type of a column, to coerce '2024/01/05' against a Date column, True against Yes/No...
     std::function<std::optional<JetType>(std::string_view table, std::string_view column)> column_type;
+    // A linked table (connect ";DATABASE=...") by its name here; nullopt for any other name.
+    // Statements then read and write the source table itself, in its attached file.
+    std::function<std::optional<LinkedTable>(std::string_view name)> linked_table;
     // IN 'file' → schema alias the caller has ATTACHed.
     std::function<std::string(std::string_view file_path)> attach;
     // Run a query, return its first column (crosstab headings).

@@ -31,7 +31,12 @@ struct Expr {
 struct Source {
     std::string ref;     // the name columns are qualified with: alias, else table name
     std::string table;   // real table name; empty for a sub-query or stored query
-    std::string schema;  // attached schema for IN 'file'
+    std::string schema;  // attached schema for IN 'file' and linked tables
+    std::string source;  // the table's name in schema when it differs (a linked table's source)
+
+    const std::string& SqliteName() const { return source.empty() ? table : source; }
+    // schema.table as SQLite names it.
+    std::string SqliteTable() const;
 };
 
 struct OrderTerm {
@@ -130,6 +135,8 @@ private:
     std::string ReadTableName(FileRef& file);
     // The attached schema for a Jet file; raises 3170 for a file kind it cannot read.
     std::string SchemaFor(const FileRef& file) const;
+    // Fills schema and source when name is a linked table and no file was named.
+    void ResolveLink(Source& s) const;
     std::string ComposeSelect(const SelectParts& parts, bool with_order) const;
     std::string ParseTransform();
 

@@ -128,6 +128,18 @@ std::string Parser::ReadTableName(FileRef& file) {
     return name;
 }
 
+std::string Source::SqliteTable() const {
+    return schema.empty() ? QuoteName(SqliteName()) : QuoteName(schema) + "." + QuoteName(SqliteName());
+}
+
+void Parser::ResolveLink(Source& s) const {
+    if (!s.schema.empty() || !m_ctx.linked_table) return;
+    if (auto link = m_ctx.linked_table(s.table)) {
+        s.schema = link->schema;
+        s.source = link->source;
+    }
+}
+
 std::string Parser::SchemaFor(const FileRef& file) const {
     if (!file.present) return {};
     if (!file.isam.empty()) FailAt(3170);  // could not find installable ISAM: only writing is offered
@@ -178,9 +190,11 @@ std::string Parser::ParseTableRef() {
     s.ref = alias.empty() ? name : alias;
     s.table = name;
     s.schema = schema;
+    ResolveLink(s);
     m_scopes.back().push_back(s);
-    std::string sql = schema.empty() ? QuoteName(name) : QuoteName(schema) + "." + QuoteName(name);
-    if (!alias.empty()) sql += " AS " + QuoteName(alias);
+    std::string sql = s.SqliteTable();
+    // A linked table keeps its name here even though its source may be called otherwise.
+    if (!alias.empty() || !EqualsNoCase(s.ref, s.SqliteName())) sql += " AS " + QuoteName(s.ref);
     return sql;
 }
 

@@ -40,8 +40,11 @@ std::string Parser::ParseInsert() {
     if (!file.present) file = ParseInFile();
     m_result.target_table = table;
     const bool external = !file.isam.empty();
-    const std::string schema = external ? std::string() : SchemaFor(file);
-    std::string target = schema.empty() ? QuoteName(table) : QuoteName(schema) + "." + QuoteName(table);
+    Source into;
+    into.table = table;
+    into.schema = external ? std::string() : SchemaFor(file);
+    if (!external) ResolveLink(into);
+    std::string target = into.SqliteTable();
     std::vector<std::string> columns;
     if (Peek().IsSymbol("(") && !Peek(1).IsWord("Select")) {
         Next();
@@ -139,10 +142,10 @@ std::string Parser::ParseUpdate() {
     m_scopes.pop_back();
     m_aliases.pop_back();
     m_result.target_table = t.table;
-    const std::string table = t.schema.empty() ? QuoteName(t.table) : QuoteName(t.schema) + "." + QuoteName(t.table);
+    const std::string table = t.SqliteTable();
     std::string sql = "UPDATE " + table;
     if (single) {
-        if (!EqualsNoCase(t.ref, t.table)) sql += " AS " + QuoteName(t.ref);
+        if (!EqualsNoCase(t.ref, t.SqliteName())) sql += " AS " + QuoteName(t.ref);
         sql += " SET ";
         for (std::size_t i = 0; i < sets.size(); ++i)
             sql += (i ? ", " : "") + QuoteName(sets[i].column) + " = " + sets[i].value;
@@ -156,7 +159,7 @@ std::string Parser::ParseUpdate() {
         values += ", " + sets[i].value + " AS jet_v" + std::to_string(i);
         sql += (i ? ", " : "") + QuoteName(sets[i].column) + " = jet_q.jet_v" + std::to_string(i);
     }
-    sql += " FROM (SELECT " + values + " FROM " + from + where + ") AS jet_q WHERE " + QuoteName(t.table) +
+    sql += " FROM (SELECT " + values + " FROM " + from + where + ") AS jet_q WHERE " + QuoteName(t.SqliteName()) +
            ".rowid = jet_q.jet_rid";
     return sql;
 }
@@ -188,11 +191,11 @@ std::string Parser::ParseDelete() {
     const Source* target = target_ref.empty() ? &m_scopes.back().front() : FindSource(target_ref);
     if (!target || target->table.empty()) FailAt(3128);
     const Source t = *target;
-    const bool single = m_scopes.back().size() == 1 && EqualsNoCase(t.ref, t.table);
+    const bool single = m_scopes.back().size() == 1 && EqualsNoCase(t.ref, t.SqliteName());
     m_scopes.pop_back();
     m_aliases.pop_back();
     m_result.target_table = t.table;
-    const std::string table = t.schema.empty() ? QuoteName(t.table) : QuoteName(t.schema) + "." + QuoteName(t.table);
+    const std::string table = t.SqliteTable();
     if (single) return "DELETE FROM " + table + where;
     return "DELETE FROM " + table + " WHERE rowid IN (SELECT " + QuoteName(t.ref) + ".rowid FROM " + from + where + ")";
 }

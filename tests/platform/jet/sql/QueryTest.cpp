@@ -210,6 +210,31 @@ TEST_F(QueryTest, TablesOfAnotherFileThroughIn) {
     EXPECT_THAT(Query("SELECT Count(*) FROM [;DATABASE=" + path + "].[Copia]"), ElementsAre(Row{"2"}));
 }
 
+TEST_F(QueryTest, LinkedTablesAreReadAndWrittenInTheirOwnFile) {
+    sqlite3* other = nullptr;
+    const std::string path = Folder() + "/clientes.db";
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    sqlite3_exec(other, "CREATE TABLE Clientes (Id INTEGER, Nombre TEXT COLLATE NOCASE, Saldo REAL); INSERT INTO "
+                        "Clientes VALUES (1, 'Ana', 0), (2, 'Luis', 5)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    m_links["remotos"] = LinkedTable{m_ctx.attach(path), "Clientes"};
+    ++m_generation;
+
+    EXPECT_THAT(Query("SELECT Remotos.Nombre FROM Remotos WHERE Remotos.Id = 2"), ElementsAre(Row{"Luis"}));
+    EXPECT_THAT(Query("SELECT r.Nombre FROM Remotos AS r INNER JOIN Ventas ON r.Id = Ventas.Id WHERE Ventas.Id = 1"),
+                ElementsAre(Row{"Ana"}));
+    EXPECT_EQ(Exec("INSERT INTO Remotos (Id, Nombre) VALUES (3, 'Eva')"), 1);
+    EXPECT_EQ(Exec("UPDATE Remotos SET Saldo = Saldo + 1 WHERE Id >= 2"), 2);
+    EXPECT_EQ(Exec("UPDATE Remotos INNER JOIN Ventas ON Remotos.Id = Ventas.Id SET Remotos.Saldo = Ventas.Total "
+                   "WHERE Ventas.Id = 1"),
+              1);
+    EXPECT_EQ(Exec("DELETE * FROM Remotos WHERE Remotos.Nombre = 'eva'"), 1);
+    EXPECT_EQ(Exec("DELETE Remotos.* FROM Remotos INNER JOIN Ventas ON Remotos.Id = Ventas.Id WHERE Ventas.Id = 2"), 1);
+    // The rows changed are the source table's, in the other file.
+    EXPECT_THAT(Query("SELECT Id, Saldo FROM Clientes IN '" + path + "' ORDER BY Id"), ElementsAre(Row{"1", "50"}));
+}
+
 TEST_F(QueryTest, FilesOfOtherKindsAreHandedOverAsRows) {
     // Excel and dBase files cannot be tables of SQLite: the statement gives the rows and
     // says where they go; reading from such a file is refused with Jet's number.

@@ -62,6 +62,11 @@ void SqlFixture::SetUp() {
         sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);  // already attached is fine
         return alias;
     };
+    m_ctx.linked_table = [this](std::string_view name) -> std::optional<LinkedTable> {
+        auto l = m_links.find(Lower(std::string(name)));
+        if (l == m_links.end()) return std::nullopt;
+        return l->second;
+    };
     m_ctx.column_names = [this](std::string_view table) -> std::optional<std::vector<std::string>> {
         auto t = m_order.find(Lower(std::string(table)));
         if (t == m_order.end()) return std::nullopt;

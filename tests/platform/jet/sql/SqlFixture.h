@@ -44,6 +44,7 @@ protected:
     std::map<std::string, std::map<std::string, JetType>> m_columns;  // lower-case table → column → type
     std::map<std::string, std::vector<std::string>> m_order;          // lower-case table → columns in order
     std::map<std::string, std::string> m_queries;                     // lower-case name → Jet text
+    std::map<std::string, LinkedTable> m_links;                       // lower-case name → attached source
     std::uint64_t m_generation = 0;
 
 private:
