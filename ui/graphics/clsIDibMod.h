@@ -88,6 +88,20 @@ std::shared_ptr<gdi::Bitmap> Crear_DIB_24Bits(std::vector<std::uint8_t>& info, s
 bool Grabar_BMP(const std::vector<std::uint8_t>& info, const gdi::Bitmap& section, const std::string& file,
                 std::vector<std::uint8_t>* memory = nullptr, std::int32_t* count = nullptr);
 
+// The writers of each depth: the record must be the one its creator filled (48, 104,
+// 1064 or 44 bytes) and the section of that depth, else error 5.
+bool Grabar_BMP_1Bit(const std::vector<std::uint8_t>& info, const gdi::Bitmap& section, const std::string& file,
+                     std::vector<std::uint8_t>* memory = nullptr, std::int32_t* count = nullptr);
+bool Grabar_BMP_4Bits(const std::vector<std::uint8_t>& info, const gdi::Bitmap& section, const std::string& file,
+                      std::vector<std::uint8_t>* memory = nullptr, std::int32_t* count = nullptr);
+bool Grabar_BMP_8Bits(const std::vector<std::uint8_t>& info, const gdi::Bitmap& section, const std::string& file,
+                      std::vector<std::uint8_t>* memory = nullptr, std::int32_t* count = nullptr);
+bool Grabar_BMP_24Bits(const std::vector<std::uint8_t>& info, const gdi::Bitmap& section, const std::string& file,
+                       std::vector<std::uint8_t>* memory = nullptr, std::int32_t* count = nullptr);
+// The system's text for an error number (errno); empty for 0.
+std::string Texto_Error_Sistema(int codigo);
+// True unless the write succeeded and wrote exactly the bytes asked.
+bool Escritura_Fallida(bool resultado, std::int64_t pedidos, std::int64_t escritos);
 // The raw form: width, height, then the packed rows as they lie in memory.
 std::int32_t Bytes_Por_Linea(std::int32_t bits, std::int32_t width);
 void Idib_A_Bytes_Crudos(const clsIDib& img, std::vector<std::uint8_t>& out);

@@ -289,13 +289,51 @@ bool Grabar_BMP(const std::vector<std::uint8_t>& info, const gdi::Bitmap& sectio
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
         const int e = errno;
-        vb::Raise(17, std::strerror(e), Programa() + ".cDIBSection256");
+        vb::Raise(17, Texto_Error_Sistema(e), Programa() + ".cDIBSection256");
     }
-    const bool ok = out.write(reinterpret_cast<const char*>(head), 14) &&
-                    out.write(reinterpret_cast<const char*>(info.data()), static_cast<std::streamsize>(info.size())) &&
-                    out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size())) &&
-                    out.flush();
-    return ok;
+    // Each piece is written only when the one before it went through whole.
+    auto escribir = [&](const std::uint8_t* data, std::size_t n) {
+        const std::streampos antes = out.tellp();
+        const bool ok = static_cast<bool>(out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n)).flush());
+        const std::streamoff escritos = ok ? static_cast<std::streamoff>(out.tellp() - antes) : 0;
+        return !Escritura_Fallida(ok, static_cast<std::int64_t>(n), static_cast<std::int64_t>(escritos));
+    };
+    return escribir(head, 14) && escribir(info.data(), info.size()) && escribir(pixels.data(), pixels.size());
+}
+
+namespace {
+
+// The record of each depth: 40-byte header plus 2, 16, 256 or 1 colour entries.
+bool Grabar_BMP_Profundidad(const std::vector<std::uint8_t>& info, std::size_t tamano, int bits,
+                            const gdi::Bitmap& section, const std::string& file, std::vector<std::uint8_t>* memory,
+                            std::int32_t* count) {
+    if (info.size() != tamano || section.BitCount() != bits) vb::Raise(vb::err::kInvalidProcedureCall);
+    return Grabar_BMP(info, section, file, memory, count);
+}
+
+}  // namespace
+
+bool Grabar_BMP_1Bit(const std::vector<std::uint8_t>& info, const gdi::Bitmap& section, const std::string& file,
+                     std::vector<std::uint8_t>* memory, std::int32_t* count) {
+    return Grabar_BMP_Profundidad(info, 48, 1, section, file, memory, count);
+}
+bool Grabar_BMP_4Bits(const std::vector<std::uint8_t>& info, const gdi::Bitmap& section, const std::string& file,
+                      std::vector<std::uint8_t>* memory, std::int32_t* count) {
+    return Grabar_BMP_Profundidad(info, 104, 4, section, file, memory, count);
+}
+bool Grabar_BMP_8Bits(const std::vector<std::uint8_t>& info, const gdi::Bitmap& section, const std::string& file,
+                      std::vector<std::uint8_t>* memory, std::int32_t* count) {
+    return Grabar_BMP_Profundidad(info, 1064, 8, section, file, memory, count);
+}
+bool Grabar_BMP_24Bits(const std::vector<std::uint8_t>& info, const gdi::Bitmap& section, const std::string& file,
+                       std::vector<std::uint8_t>* memory, std::int32_t* count) {
+    return Grabar_BMP_Profundidad(info, 44, 24, section, file, memory, count);
+}
+
+std::string Texto_Error_Sistema(int codigo) { return codigo == 0 ? std::string() : std::string(std::strerror(codigo)); }
+
+bool Escritura_Fallida(bool resultado, std::int64_t pedidos, std::int64_t escritos) {
+    return !resultado || pedidos != escritos;
 }
 
 bool Grabar_Idib_BMP(const std::string& file, clsIDib& img, clsPalette* palette, std::int32_t depth_code,
@@ -313,7 +351,12 @@ bool Grabar_Idib_BMP(const std::string& file, clsIDib& img, clsPalette* palette,
     gdi::Dc mem(section);
     img.PaintPicture(mem, 0, 0);
     if (!no_copy_back) Copiar_DC_En_Idib(img, mem, 0, 0, -1, -1, gdi::SRCCOPY);
-    return Grabar_BMP(info, *section, file, memory, count);
+    switch (depth_code) {
+    case 0: return Grabar_BMP_1Bit(info, *section, file, memory, count);
+    case 1: return Grabar_BMP_4Bits(info, *section, file, memory, count);
+    case 2: return Grabar_BMP_8Bits(info, *section, file, memory, count);
+    default: return Grabar_BMP_24Bits(info, *section, file, memory, count);
+    }
 }
 
 void Copiar_DC_En_Idib(clsIDib& img, const gdi::Dc& src, std::int32_t x, std::int32_t y, std::int32_t w,
