@@ -246,3 +246,64 @@ bool HasKeyPreview(HWND hwnd) {
 }
 
 }  // namespace win
+
+namespace win {
+
+namespace {
+
+// One key of the Spanish (Spain) layout: the character alone, with Shift, with AltGr.
+struct LayoutKey {
+  UINT vk;
+  char32_t plain, shifted, altgr;
+};
+
+// Keys other than letters and the numeric pad. The accents (` ^ ´ ¨) are dead keys on this
+// layout; alone they give the accent itself, as typing it before a space does.
+constexpr LayoutKey kSpanish[] = {
+    {'1', U'1', U'!', U'|'},          {'2', U'2', U'"', U'@'},          {'3', U'3', U'·', U'#'},
+    {'4', U'4', U'$', U'~'},          {'5', U'5', U'%', U'€'},          {'6', U'6', U'&', U'¬'},
+    {'7', U'7', U'/', 0},             {'8', U'8', U'(', 0},             {'9', U'9', U')', 0},
+    {'0', U'0', U'=', 0},             {VK_OEM_4, U'\'', U'?', 0},       {VK_OEM_6, U'¡', U'¿', 0},
+    {VK_OEM_1, U'`', U'^', U'['},     {VK_OEM_PLUS, U'+', U'*', U']'},  {VK_OEM_7, U'´', U'¨', U'{'},
+    {VK_OEM_2, U'ç', U'Ç', U'}'},     {VK_OEM_3, U'ñ', U'Ñ', 0},        {VK_OEM_5, U'º', U'ª', U'\\'},
+    {VK_OEM_102, U'<', U'>', 0},      {VK_OEM_COMMA, U',', U';', 0},    {VK_OEM_PERIOD, U'.', U':', 0},
+    {VK_OEM_MINUS, U'-', U'_', 0},    {VK_SPACE, U' ', U' ', 0},        {VK_MULTIPLY, U'*', U'*', 0},
+    {VK_ADD, U'+', U'+', 0},          {VK_SUBTRACT, U'-', U'-', 0},     {VK_DECIMAL, U'.', U'.', 0},
+    {VK_DIVIDE, U'/', U'/', 0},
+};
+
+}  // namespace
+
+int ToAscii(UINT vk, UINT /*scanCode*/, const std::uint8_t state[256], char32_t* out) {
+  char32_t c = 0;
+  bool shift = state[VK_SHIFT] & 0x80, ctrl = state[VK_CONTROL] & 0x80, alt = state[VK_MENU] & 0x80;
+  bool caps = state[VK_CAPITAL] & 0x01;
+  bool altgr = ctrl && alt;
+  switch (vk) {
+    case VK_RETURN: c = ctrl ? 10 : 13; break;
+    case VK_BACK: c = ctrl ? 127 : 8; break;
+    case VK_TAB: c = ctrl || alt ? 0 : 9; break;
+    case VK_ESCAPE: c = 27; break;
+    default:
+      if (vk >= 'A' && vk <= 'Z') {
+        if (altgr) c = vk == 'E' ? U'€' : 0;
+        else if (ctrl) c = vk - 'A' + 1;  // Ctrl+A..Z: the control codes 1 to 26
+        else if (!alt) c = (shift != caps) ? vk : vk - 'A' + 'a';
+      } else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) {
+        if (!ctrl && !alt) c = U'0' + (vk - VK_NUMPAD0);
+      } else {
+        for (const LayoutKey& k : kSpanish) {
+          if (k.vk != vk) continue;
+          if (altgr) c = k.altgr;
+          else if (!ctrl && !alt) c = shift ? k.shifted : k.plain;
+          // Caps Lock also makes ñ and ç capitals.
+          if (!altgr && !ctrl && !alt && caps && (vk == VK_OEM_3 || vk == VK_OEM_2)) c = shift ? k.plain : k.shifted;
+          break;
+        }
+      }
+  }
+  if (out) *out = c;
+  return c ? 1 : 0;
+}
+
+}  // namespace win

@@ -295,6 +295,16 @@ RECT MonitorFromPoint(POINT p) {
 
 std::uint32_t GetDoubleClickTime() { return 500; }
 
+std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(EventLoop::Instance().NowMs()); }
+
+HWND GetDesktopWindow() { return kDesktopWindow; }
+
+RECT detail::DesktopRect() {
+  RECT r{};
+  for (const RECT& m : GetMonitors()) r = Union(r, m);
+  return r;
+}
+
 COLORREF GetSysColor(int index) {
   // The classic desktop scheme, as 0xRRGGBB; index 25 has no colour of its own.
   static const std::uint32_t kRgb[31] = {

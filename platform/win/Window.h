@@ -181,6 +181,11 @@ std::int16_t GetKeyState(int vk);
 void GetKeyboardState(std::uint8_t state[256]);
 // 1 Shift, 2 Ctrl, 4 Alt, as the keys are down now.
 int ShiftState();
+// The character a key gives on the Spanish (Spain) layout under a keyboard state (as
+// GetKeyboardState fills it: Shift, Ctrl, Alt down; Caps Lock toggled; Ctrl+Alt is AltGr).
+// Returns 1 and the character's code point, or 0 (and 0) for a key without character.
+// Ctrl with a letter gives the control codes 1 to 26; an accent key gives the accent.
+int ToAscii(UINT vk, UINT scanCode, const std::uint8_t state[256], char32_t* out);
 // Sees every key press and release before any window: return true to swallow it.
 using LowLevelKeyboardHook = std::function<bool(UINT vk, bool down)>;
 void SetLowLevelKeyboardHook(LowLevelKeyboardHook hook);
@@ -198,6 +203,11 @@ POINT GetCursorPos();
 std::vector<RECT> GetMonitors();
 RECT MonitorFromPoint(POINT p);  // the monitor under the point, else the nearest one
 std::uint32_t GetDoubleClickTime();
+// Milliseconds of the event loop's clock, wrapping as a 32-bit count.
+std::uint32_t GetTickCount();
+// The desktop: a window handle whose rectangle is the bounding box of the monitors.
+// SetParent(hwnd, GetDesktopWindow()) makes a window top-level.
+HWND GetDesktopWindow();
 // System colours by index (0 to 30); unknown indexes give black.
 COLORREF GetSysColor(int index);
 // A colour value of the settings: non-negative values are plain 0x00BBGGRR colours;

@@ -342,6 +342,7 @@ bool DestroyWindow(HWND h) {
 
 bool IsWindow(HWND hwnd) {
   if (hwnd == 0) return false;
+  if (hwnd == kDesktopWindow) return true;
   if (Find(hwnd)) return true;
   int pid = machine::OwnerPid(hwnd);
   if (pid == 0 || pid == getpid()) return false;
@@ -617,6 +618,7 @@ HWND GetOwner(HWND hwnd) {
 }
 
 HWND SetParent(HWND hwnd, HWND parent) {
+  if (parent == kDesktopWindow) parent = 0;
   Wnd* w = Find(hwnd);
   if (!w || hwnd == parent || (parent && !Find(parent)) || (parent && IsWithin(parent, hwnd))) return 0;
   HWND old = w->parent;
@@ -768,6 +770,10 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 }
 
 bool GetWindowRect(HWND hwnd, RECT* rect) {
+  if (hwnd == kDesktopWindow && rect) {
+    *rect = DesktopRect();
+    return true;
+  }
   Wnd* w = Find(hwnd);
   if (!w || !rect) return false;
   *rect = ScreenRectOf(*w);
@@ -775,6 +781,11 @@ bool GetWindowRect(HWND hwnd, RECT* rect) {
 }
 
 bool GetClientRect(HWND hwnd, RECT* rect) {
+  if (hwnd == kDesktopWindow && rect) {
+    RECT d = DesktopRect();
+    *rect = RECT{0, 0, d.Width(), d.Height()};
+    return true;
+  }
   Wnd* w = Find(hwnd);
   if (!w || !rect) return false;
   *rect = RECT{0, 0, w->rc.Width(), w->rc.Height()};

@@ -89,6 +89,11 @@ struct System {
   bool started = false;
 };
 
+// The handle GetDesktopWindow gives: below every handle the machine hands out.
+constexpr HWND kDesktopWindow = 0x10;
+// The desktop's rectangle: the bounding box of the monitors.
+RECT DesktopRect();
+
 System& Sys();
 Wnd* Find(HWND hwnd);
 // Makes sure a backend exists (the headless one unless another was chosen).

@@ -248,3 +248,63 @@ TEST_F(InputTest, LowLevelHookSwallowsKeysBeforeAnyWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys to characters on the Spanish layout, as the button engine asks when it turns a key
+// press into the character typed.
+TEST(ToAsciiTest, SpanishLayout) {
+  using namespace win;
+  struct Case {
+    UINT vk;
+    bool shift, ctrl, alt, caps;
+    char32_t expected;  // 0: no character
+  };
+  const Case cases[] = {
+      {'A', false, false, false, false, U'a'},    {'A', true, false, false, false, U'A'},
+      {'A', false, false, false, true, U'A'},     {'A', true, false, false, true, U'a'},
+      {'C', false, true, false, false, 3},        {'E', false, true, true, false, U'€'},
+      {'3', true, false, false, false, U'·'},     {'2', false, true, true, false, U'@'},
+      {VK_OEM_3, false, false, false, false, U'ñ'}, {VK_OEM_3, true, false, false, false, U'Ñ'},
+      {VK_OEM_3, false, false, false, true, U'Ñ'},  {VK_OEM_6, true, false, false, false, U'¿'},
+      {VK_OEM_PERIOD, true, false, false, false, U':'}, {VK_NUMPAD0 + 7, false, false, false, false, U'7'},
+      {VK_DECIMAL, false, false, false, false, U'.'}, {VK_RETURN, false, false, false, false, 13},
+      {VK_BACK, false, false, false, false, 8},   {VK_ESCAPE, false, false, false, false, 27},
+      {VK_F5, false, false, false, false, 0},     {VK_LEFT, false, false, false, false, 0},
+      {'A', false, false, true, false, 0},        // Alt alone: a menu key, no character
+  };
+  for (const auto& c : cases) {
+    std::uint8_t state[256] = {};
+    if (c.shift) state[VK_SHIFT] = 0x80;
+    if (c.ctrl) state[VK_CONTROL] = 0x80;
+    if (c.alt) state[VK_MENU] = 0x80;
+    if (c.caps) state[VK_CAPITAL] = 0x01;
+    char32_t got = 0xFFFF;
+    int n = ToAscii(c.vk, 0, state, &got);
+    EXPECT_EQ(static_cast<std::uint32_t>(got), static_cast<std::uint32_t>(c.expected)) << "vk " << c.vk;
+    EXPECT_EQ(n, c.expected ? 1 : 0) << "vk " << c.vk;
+  }
+}
+
+TEST(DesktopWindowTest, CoversTheMonitorsAndAdoptsWindows) {
+  using namespace win;
+  UseHeadless({RECT{0, 0, 1024, 768}, RECT{1024, 0, 2048, 768}});
+  HWND desk = GetDesktopWindow();
+  EXPECT_TRUE(IsWindow(desk));
+  RECT r{};
+  ASSERT_TRUE(GetWindowRect(desk, &r));
+  EXPECT_EQ(r, (RECT{0, 0, 2048, 768}));
+  WNDCLASS c;
+  c.name = "Floating";
+  c.proc = &DefWindowProc;
+  RegisterClass(c);
+  HWND form = CreateWindowEx(0, "Floating", "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 300, 0);
+  HWND list = CreateWindowEx(0, "Floating", "", WS_CHILD | WS_VISIBLE, 10, 20, 50, 50, form);
+  EXPECT_EQ(SetParent(list, desk), form);
+  EXPECT_EQ(GetParent(list), 0u);
+  ASSERT_TRUE(GetWindowRect(list, &r));
+  EXPECT_EQ(r, (RECT{110, 120, 160, 170}));  // stays where it was on the screen
+  Shutdown();
+}
+
+}  // namespace
