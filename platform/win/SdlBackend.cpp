@@ -46,18 +46,20 @@ UINT VirtualKey(SDL_Scancode sc) {
     case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
     case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
     case SDL_SCANCODE_NUMLOCKCLEAR: return VK_NUMLOCK;
-    case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
-    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
+    // Keys named by their place: the codes a Spanish (Spain) keyboard gives on Windows,
+    // so that keys programmed there ("k" + code in the data) still match.
+    case SDL_SCANCODE_GRAVE: return VK_OEM_5;         // º ª
+    case SDL_SCANCODE_MINUS: return VK_OEM_4;         // ' ?
+    case SDL_SCANCODE_EQUALS: return VK_OEM_6;        // ¡ ¿
+    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_1;   // ` ^
+    case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_PLUS;  // + *
+    case SDL_SCANCODE_SEMICOLON: return VK_OEM_3;     // ñ
+    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;    // ´ ¨
+    case SDL_SCANCODE_BACKSLASH: case SDL_SCANCODE_NONUSHASH: return VK_OEM_2;  // ç
     case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
-    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
     case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
-    case SDL_SCANCODE_SLASH: return VK_OEM_2;
-    case SDL_SCANCODE_GRAVE: return VK_OEM_3;
-    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
-    case SDL_SCANCODE_BACKSLASH: return VK_OEM_5;
-    case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
-    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
-    case SDL_SCANCODE_NONUSBACKSLASH: return VK_OEM_102;
+    case SDL_SCANCODE_SLASH: return VK_OEM_MINUS;     // - _
+    case SDL_SCANCODE_NONUSBACKSLASH: return VK_OEM_102;  // < >
     case SDL_SCANCODE_PRINTSCREEN: return VK_SNAPSHOT;
     case SDL_SCANCODE_PAUSE: return VK_PAUSE;
     case SDL_SCANCODE_APPLICATION: return VK_APPS;
@@ -72,6 +74,9 @@ class SdlBackend : public Backend {
     // and keeps graphics drivers out of the process.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A touch is a press of the left button where the finger is, as the touch screens of
+    // the till have always worked.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       if (error) *error = SDL_GetError();
       return false;
