@@ -556,6 +556,8 @@ Expr Parser::ParseCall(const std::string& name) {
         e.kind = Expr::Kind::Aggregate;
         e.is_text = text && lower != "count" && lower != "sum" && lower != "avg";
         e.sql = fn + "(" + arg + ")";
+        // A crosstab cell without rows is empty in Jet, counts included.
+        if (!m_pivot_filter.empty() && lower == "count") e.sql = "NULLIF(" + e.sql + ", 0)";
         return e;
     }
     std::vector<Expr> args;

@@ -452,12 +452,17 @@ std::string Parser::ParseTransform() {
         ExpectSymbol(")");
     } else {
         if (!m_ctx.first_column) FailAt(jet::err::kInvalidSqlStatement);
-        std::string query = "SELECT CAST(jet_p AS TEXT) FROM (SELECT DISTINCT " + pivot.sql + collate + " AS jet_p";
+        // Headings are the values as text (10 and not 10.0, dates as dates), in the order
+        // of the values themselves.
+        const std::string as_text = "jet_cstr(" + ArgSql(pivot) + ")";
+        const bool date = pivot.kind == Expr::Kind::Column && pivot.type == JetType::Date;
+        std::string query = std::string("SELECT jet_cstr(") + (date ? "jet_asdate(jet_p)" : "jet_p") +
+                            ") FROM (SELECT DISTINCT " + pivot.sql + collate + " AS jet_p";
         if (!p.from.empty()) query += " " + p.from;
         if (!p.where.empty()) query += " WHERE " + p.where;
         query += ") WHERE jet_p IS NOT NULL ORDER BY jet_p COLLATE JETES";
         for (const auto& v : m_ctx.first_column(query))
-            headings.emplace_back(v, "CAST(" + pivot.sql + " AS TEXT) = " + QuoteString(v) + collate);
+            headings.emplace_back(v, as_text + " = " + QuoteString(v) + collate);
     }
     const std::size_t end_pos = m_pos;
     for (const auto& [name, filter] : headings) {

@@ -95,6 +95,15 @@ TEST_F(QueryTest, CrosstabMakesAColumnPerPivotValue) {
     EXPECT_THAT(Columns(fixed), ElementsAre("Almacen", "Caña", "Te"));
     EXPECT_THAT(Query(fixed), ElementsAre(Row{"Norte", "50", "Null"}, Row{"Sur", "30", "Null"}));
     EXPECT_EQ(Translate(fixed).kind, StatementKind::Crosstab);
+    // Numbers and dates head their columns as Jet writes them, in the order of their values.
+    EXPECT_THAT(Columns("TRANSFORM Count(*) SELECT Almacen FROM Ventas GROUP BY Almacen PIVOT Total"),
+                ElementsAre("Almacen", "0,1", "30", "40", "50"));
+    EXPECT_THAT(Query("TRANSFORM Count(*) SELECT Almacen FROM Ventas GROUP BY Almacen PIVOT Total"),
+                ElementsAre(Row{"Norte", "1", "Null", "1", "1"}, Row{"Sur", "Null", "1", "1", "Null"}));
+    EXPECT_THAT(Columns("TRANSFORM Sum(Total) SELECT Almacen FROM Ventas WHERE Total > 1 GROUP BY Almacen PIVOT Fecha"),
+                ElementsAre("Almacen", "05/01/2024", "06/01/2024"));
+    EXPECT_THAT(Columns("TRANSFORM Sum(Total) SELECT Almacen FROM Ventas GROUP BY Almacen PIVOT Total * 10"),
+                ElementsAre("Almacen", "1", "300", "400", "500"));
 }
 
 TEST_F(QueryTest, JoinsNestedInParentheses) {
