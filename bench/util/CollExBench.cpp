@@ -1,5 +1,5 @@
-// Key lookup and insertion in CollEx stay logarithmic: the time per operation should
-// grow only slowly from 100 to 10 000 to 1 000 000 items.
+// Key lookup and insertion in CollEx stay logarithmic: the time per item should grow
+// only slowly from 100 to 10 000 to 1 000 000 items (compare items_per_second).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -32,21 +32,19 @@ void BM_CollExBuscarClave(benchmark::State& state) {
 }
 BENCHMARK(BM_CollExBuscarClave)->Arg(100)->Arg(10'000)->Arg(1'000'000);
 
-// One Add at the end of a collection that already holds n items (then removed again by
-// its key, so the size stays n; the removal of the last item moves nothing).
+// Appending n keyed items to a new collection: the time per item (growth of the node
+// store included) should grow only slowly with n. Removal is not measured: finding an
+// item's position is a scan of the index by design.
 void BM_CollExAgregar(benchmark::State& state) {
     const auto n = state.range(0);
     auto claves = Claves(n);
-    CollEx c;
-    for (const auto& k : claves) c.Add(vb::Variant::Long(1), k);
-    vb::Variant nueva("ZZ-nueva");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(c.Add(vb::Variant::Long(2), nueva));
-        c.Remove(nueva);
+        CollEx c;
+        for (const auto& k : claves) benchmark::DoNotOptimize(c.Add(vb::Variant::Long(2), k));
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_CollExAgregar)->Arg(100)->Arg(10'000)->Arg(1'000'000);
+BENCHMARK(BM_CollExAgregar)->Arg(100)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 void BM_CollExPorPosicion(benchmark::State& state) {
     const auto n = state.range(0);
