@@ -1,5 +1,6 @@
 #include "platform/win/Machine.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <poll.h>
@@ -140,11 +141,36 @@ State& S() {
 
 std::string SocketPath(int pid) { return RuntimeDir() + "/proc-" + std::to_string(pid) + ".sock"; }
 
+// Removes what processes that ended without cleaning up left behind (killed, or forked
+// children that left with _exit): handle blocks whose owner is gone and their sockets.
+void SweepDeadFiles() {
+  DIR* d = opendir(RuntimeDir().c_str());
+  if (!d) return;
+  auto dead = [](long pid) { return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; };
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    std::string path = RuntimeDir() + "/" + name;
+    if (name.rfind("blk-", 0) == 0) {
+      int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      std::int32_t pid = 0;
+      // A block being made has no owner written yet (0): it is left alone.
+      bool read_ok = pread(fd, &pid, sizeof pid, 0) == sizeof pid;
+      close(fd);
+      if (read_ok && dead(pid)) unlink(path.c_str());
+    } else if (name.rfind("proc-", 0) == 0 && name.size() > 10 && name.compare(name.size() - 5, 5, ".sock") == 0) {
+      if (dead(std::strtol(name.c_str() + 5, nullptr, 10))) unlink(path.c_str());
+    }
+  }
+  closedir(d);
+}
+
 void EnsureSocket() {
   State& s = S();
   if (s.socket_tried) return;
   s.socket_tried = true;
   if (RuntimeDir().empty()) return;
+  SweepDeadFiles();
   s.recv_fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (s.recv_fd < 0) return;
   int one = 1;

@@ -95,4 +95,34 @@ TEST_F(MachineTest, OnlyProcessesOfOurUserReachOurWindows) {
   }
 }
 
+// A window made in a child process that leaves with _exit (no clean-up at all).
+HWND WindowOfChildThatVanishes() {
+  int fds[2];
+  if (pipe(fds) != 0) return 0;
+  pid_t pid = fork();
+  if (pid == 0) {
+    HWND h = CreateWindowEx(0, "Recorder", "", WS_POPUP, 0, 0, 10, 10, 0);
+    (void)!write(fds[1], &h, sizeof h);
+    _exit(0);
+  }
+  HWND h = 0;
+  if (read(fds[0], &h, sizeof h) != static_cast<ssize_t>(sizeof h)) h = 0;
+  waitpid(pid, nullptr, 0);
+  close(fds[0]);
+  close(fds[1]);
+  return h;
+}
+
+TEST_F(MachineTest, FilesOfVanishedProcessesAreSweptByTheNextProcess) {
+  HWND gone = WindowOfChildThatVanishes();
+  ASSERT_NE(gone, 0u);
+  std::string block = machine::RuntimeDir() + "/blk-" + std::to_string(gone / 4096);
+  ASSERT_EQ(access(block.c_str(), F_OK), 0);
+  EXPECT_FALSE(IsWindow(gone));
+  // The next process to start its window system clears what the vanished one left.
+  HWND other = WindowOfChildThatVanishes();
+  ASSERT_NE(other, 0u);
+  EXPECT_NE(access(block.c_str(), F_OK), 0);
+}
+
 }  // namespace
