@@ -182,11 +182,13 @@ void Database::RunDdl(const sql::Translation& t) {
         TableInfo table;
         table.name = ddl.table;
         for (const auto& def : ddl.add_columns) table.columns.push_back(ColumnFromDdl(def));
+        // The key comes as the statement's index when it names one (CONSTRAINT or a
+        // column's PRIMARY KEY); otherwise from the columns marked as key.
         std::vector<std::pair<std::string, bool>> key;
         for (const auto& def : ddl.add_columns) {
             if (def.primary_key) key.emplace_back(def.name, false);
         }
-        if (!key.empty()) {
+        if (!key.empty() && !(ddl.index && ddl.index->primary)) {
             IndexInfo pk;
             pk.name = "PrimaryKey";
             pk.fields = key;
