@@ -231,6 +231,30 @@ TEST_F(modPaquetesTest, DamagedPacketsNeverRaise) {
     }
 }
 
+// Every character of a packet replaced in turn by a few telling values (a zero byte, a
+// high byte, the separators the readers look for): no read or load may raise or step
+// outside the text, whatever layout the damaged tag then selects.
+TEST_F(modPaquetesTest, PacketsDamagedAtAnyCharacterNeverRaise) {
+    vb::VArray a(1, 2);
+    a.At(1) = Variant("x");
+    a.At(2) = Variant("");
+    const std::u32string buena =
+        vb::ToCodePoints(PaqueteGenerarDesdeArray({"uno", 1, "dos", "año", "arr", a, "si", true}));
+    for (std::size_t i = 0; i < buena.size(); ++i) {
+        for (const char32_t c : {U'\0', U'\u00FF', U'-', U',', U'1', U'\u20AC'}) {
+            std::u32string mala = buena;
+            mala[i] = c;
+            const std::string texto = vb::FromCodePoints(mala);
+            for (const char* nombre : {"uno", "dos", "arr", "si"}) {
+                for (std::int32_t tipo : {kTipoTexto, kTipoLargo, kTipoArray, kTipoBooleano}) {
+                    EXPECT_NO_THROW(PaqueteLeer(texto, nombre, nullptr, tipo)) << i << " " << static_cast<int>(c);
+                }
+            }
+            EXPECT_NO_THROW(PaqueteACol(texto, [](const std::string&, const Variant&) {})) << i;
+        }
+    }
+}
+
 TEST_F(modPaquetesTest, CollectionsPackAndLoad) {
     CollEx c;
     c.Add(Variant(vb::Currency::FromDouble(2.5)), Variant("precio"));
