@@ -158,7 +158,11 @@ void JpegFail(j_common_ptr info) {
     auto* e = reinterpret_cast<JpegError*>(info->err);
     std::longjmp(e->jump, 1);
 }
-void JpegQuiet(j_common_ptr, int) {}
+// Messages are not printed, but warnings are counted: a warning while decoding means
+// damaged or missing scan data, which the decoder reports as a failure.
+void JpegQuiet(j_common_ptr info, int level) {
+    if (level < 0) ++info->err->num_warnings;
+}
 
 // Everything with a non-trivial destructor lives outside the setjmp scope.
 std::shared_ptr<Bitmap> DecodeJpeg(const std::uint8_t* d, std::size_t n) {
@@ -209,7 +213,7 @@ std::shared_ptr<Bitmap> DecodeJpeg(const std::uint8_t* d, std::size_t n) {
             }
         }
     }
-    const bool truncated = info.err->num_warnings > 0 && info.src->bytes_in_buffer == 0;
+    const bool truncated = info.err->num_warnings > 0;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     if (truncated) return nullptr;
