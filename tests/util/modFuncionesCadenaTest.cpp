@@ -59,6 +59,11 @@ TEST(MenorMayor, DatesNumbersAndTexts) {
     EXPECT_EQ(vb::CDate(Menor_Valor(cero, diez)), vb::CDate(diez));
     EXPECT_EQ(vb::CDate(Mayor_Valor(diez, cero)), vb::CDate(diez));
     EXPECT_EQ(Menor_Valor(diez, diezYMedio).Type(), vb::VarType::Date);  // returned as it came
+    // Texts that read as dates compare as moments, not as texts, and stay texts.
+    Variant nueve("02/03/2026 9:00:00"), diezTexto("10/02/2026 10:00:00");
+    EXPECT_EQ(vb::CStr(Menor_Valor(nueve, diezTexto)), "10/02/2026 10:00:00");
+    EXPECT_EQ(vb::CStr(Mayor_Valor(nueve, diezTexto)), "02/03/2026 9:00:00");
+    EXPECT_EQ(vb::CStr(Menor_Valor(Variant("3"), Variant("12"))), "12");  // plain texts: as texts
 
     EXPECT_EQ(vb::CLng(Menor_Valor(Variant(3), Variant(5))), 3);
     EXPECT_EQ(vb::CLng(Mayor_Valor(Variant(3), Variant(5))), 5);
