@@ -8,6 +8,10 @@
 // file locks, one small file per block of handles (its owner's pid and which handles are
 // alive), and one datagram socket per process. Datagrams from a process of another user
 // are dropped: the socket checks the sender's credentials, which the kernel supplies.
+// The first process to use the folder after another ended without cleaning up (killed, or
+// a forked child that left with _exit) removes that process's files.
+// A block written into our own process is stored at once, never sent through our socket,
+// so that a message posted right after it cannot overtake it.
 #include <cstdint>
 #include <functional>
 #include <string>

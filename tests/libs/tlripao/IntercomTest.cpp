@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -303,9 +305,15 @@ class Peer {
     m_stdin = in[1];
     // Its first line: "<window> <object number>".
     std::string line;
+    // At most 20 s in all: a peer that never speaks fails the test, it does not hang it.
     pollfd p{out[0], POLLIN, 0};
     char ch;
-    while (poll(&p, 1, 20000) > 0 && read(out[0], &ch, 1) == 1 && ch != '\n') line += ch;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto left = [&] {
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      return static_cast<int>(std::max<std::int64_t>(0, ms.count()));
+    };
+    while (poll(&p, 1, left()) > 0 && read(out[0], &ch, 1) == 1 && ch != '\n') line += ch;
     close(out[0]);
     std::istringstream s(line);
     s >> hwnd >> number;
