@@ -232,16 +232,25 @@ InformacionProceso gfSys_EjecutarProceso(std::string_view aplicacion, std::strin
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // The program starts with a clean signal state and only the standard input, output
+    // and error: the files, databases and sockets this program holds open stay ours
+    // (a listening socket kept by a child would outlive us and block the port).
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    sigset_t vacio;
+    sigset_t vacio, todas;
     sigemptyset(&vacio);
+    sigfillset(&todas);
     posix_spawnattr_setsigmask(&attr, &vacio);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setsigdefault(&attr, &todas);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addclosefrom_np(&acciones, 3);
     pid_t pid = 0;
     const bool buscar_en_path = programa.find('/') == std::string::npos;
-    const int r = buscar_en_path ? ::posix_spawnp(&pid, programa.c_str(), nullptr, &attr, argv.data(), environ)
-                                 : ::posix_spawn(&pid, programa.c_str(), nullptr, &attr, argv.data(), environ);
+    const int r = buscar_en_path ? ::posix_spawnp(&pid, programa.c_str(), &acciones, &attr, argv.data(), environ)
+                                 : ::posix_spawn(&pid, programa.c_str(), &acciones, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acciones);
     posix_spawnattr_destroy(&attr);
     if (r != 0 || pid <= 0) return {};
     if (const int nice = Nice(flags); nice != 0) ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), nice);

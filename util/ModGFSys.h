@@ -59,7 +59,8 @@ bool gfSys_ProcesoTerminado(std::int32_t& proceso);
 // with aplicacion given, it is the program and linea its argument list with argv[0]
 // first. With comspec, aplicacion is the whole command line (linea is not used) and the
 // priority is normal; it is still not handed to a shell. A program named without a
-// folder is searched in PATH.
+// folder is searched in PATH. The program gets only the standard input, output and
+// error of this process, and default signal handling.
 InformacionProceso gfSys_EjecutarProceso(std::string_view aplicacion, std::string_view linea, std::int32_t modo = 1,
                                          bool comspec = false, std::int32_t flags = kPrioridadNormal,
                                          std::string_view titulo = {});

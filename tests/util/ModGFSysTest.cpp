@@ -1,5 +1,6 @@
 #include "util/ModGFSys.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -124,6 +125,21 @@ TEST_F(ModGFSysProcesos, EndingByIdAndWatching) {
     }
     EXPECT_EQ(h, 0);
     EXPECT_FALSE(gfSys_TerminarProcesoId(pid));  // collected: nothing left to end
+}
+
+TEST_F(ModGFSysProcesos, AStartedProgramHoldsNoneOfOurFiles) {
+    // A pipe without close-on-exec, as any file or socket the program opens may be: while
+    // a child holds its write end, the read end never sees the end of the data.
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const std::int32_t pid = Dormir();
+    ASSERT_NE(pid, 0);
+    ::close(tubo[1]);
+    ::fcntl(tubo[0], F_SETFL, O_NONBLOCK);
+    char c;
+    EXPECT_EQ(::read(tubo[0], &c, 1), 0) << "the child kept our descriptor open";
+    ::close(tubo[0]);
+    EXPECT_TRUE(Vivo(pid));
 }
 
 TEST_F(ModGFSysProcesos, PriorityClassesBecomeNiceValues) {
