@@ -453,16 +453,22 @@ std::string Parser::ParseTransform() {
     } else {
         if (!m_ctx.first_column) FailAt(jet::err::kInvalidSqlStatement);
         // Headings are the values as text (10 and not 10.0, dates as dates), in the order
-        // of the values themselves.
+        // of the values themselves; rows whose value is Null go to a first column "<>".
         const std::string as_text = "jet_cstr(" + ArgSql(pivot) + ")";
         const bool date = pivot.kind == Expr::Kind::Column && pivot.type == JetType::Date;
-        std::string query = std::string("SELECT jet_cstr(") + (date ? "jet_asdate(jet_p)" : "jet_p") +
-                            ") FROM (SELECT DISTINCT " + pivot.sql + collate + " AS jet_p";
+        std::string query = std::string("SELECT CASE WHEN jet_p IS NULL THEN '<>' ELSE jet_cstr(") +
+                            (date ? "jet_asdate(jet_p)" : "jet_p") + ") END FROM (SELECT DISTINCT " + pivot.sql +
+                            collate + " AS jet_p";
         if (!p.from.empty()) query += " " + p.from;
         if (!p.where.empty()) query += " WHERE " + p.where;
-        query += ") WHERE jet_p IS NOT NULL ORDER BY jet_p COLLATE JETES";
-        for (const auto& v : m_ctx.first_column(query))
-            headings.emplace_back(v, as_text + " = " + QuoteString(v) + collate);
+        query += ") ORDER BY jet_p IS NOT NULL, jet_p COLLATE JETES";
+        const auto values = m_ctx.first_column(query);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i == 0 && values[i] == "<>") headings.emplace_back(values[i], "(" + pivot.sql + ") IS NULL");
+            else
+                headings.emplace_back(values[i], "CASE WHEN (" + pivot.sql + ") IS NULL THEN 0 ELSE " + as_text +
+                                                     " = " + QuoteString(values[i]) + collate + " END");
+        }
     }
     const std::size_t end_pos = m_pos;
     for (const auto& [name, filter] : headings) {

@@ -104,6 +104,14 @@ TEST_F(QueryTest, CrosstabMakesAColumnPerPivotValue) {
                 ElementsAre("Almacen", "05/01/2024", "06/01/2024"));
     EXPECT_THAT(Columns("TRANSFORM Sum(Total) SELECT Almacen FROM Ventas GROUP BY Almacen PIVOT Total * 10"),
                 ElementsAre("Almacen", "1", "300", "400", "500"));
+    // Rows without a pivot value make a first column of their own.
+    Exec("INSERT INTO Ventas (Articulo, Almacen, Total) VALUES ('Té', Null, 2)");
+    const std::string nulls = "TRANSFORM Sum(Total) SELECT Articulo FROM Ventas WHERE Total < 45 GROUP BY Articulo "
+                              "PIVOT Almacen";
+    EXPECT_THAT(Columns(nulls), ElementsAre("Articulo", "<>", "Norte", "Sur"));
+    EXPECT_THAT(Query(nulls), ElementsAre(Row{"Agua", "Null", "Null", "40"}, Row{"Café", "Null", "0.1", "Null"},
+                                          Row{"Caña", "Null", "Null", "30"}, Row{"Té", "2", "Null", "Null"},
+                                          Row{"Vino", "Null", "40", "Null"}));
 }
 
 TEST_F(QueryTest, JoinsNestedInParentheses) {
