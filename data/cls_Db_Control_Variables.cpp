@@ -198,7 +198,7 @@ std::int32_t cls_Db_Control::LeerVersion(std::string_view tabla) {
     Paso([&] {
         auto rs = m_db->OpenRecordset("Select Version From " + std::string(tabla), jet::RecordsetType::Snapshot);
         if (rs->Eof()) {
-            ExecuteSQL("(Insert into " + std::string(tabla) + " (Version) Values (0))");
+            ExecuteSQL("Insert into " + std::string(tabla) + " (Version) Values (0)");
             version = 0;
         } else {
             version = vb::CLng(rs->Value(0));
