@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/Dc.h"
+#include "platform/jet/Forward.h"
 #include "platform/vb/Currency.h"
 #include "ui/graphics/clsIDib.h"
 #include "ui/graphics/clsPalette.h"
@@ -106,6 +107,13 @@ bool Escritura_Fallida(bool resultado, std::int64_t pedidos, std::int64_t escrit
 std::int32_t Bytes_Por_Linea(std::int32_t bits, std::int32_t width);
 void Idib_A_Bytes_Crudos(const clsIDib& img, std::vector<std::uint8_t>& out);
 void Bytes_Crudos_A_Idib(IdibPtr& img, const std::vector<std::uint8_t>& bytes);
+// The raw form into a Long Binary field of a recordset in AddNew or Edit (it replaces
+// the field's value, as the first chunk written after an edit does). Errors of the
+// database reach the caller.
+void Grabar_Idib_En_Campo(const IdibPtr& img, jet::Field& campo);
+// The raw form read back from a field (up to 16,777,215 bytes); the image is made when
+// the reference is empty, and an empty or Null field leaves it as it was.
+void Leer_Idib_De_Campo(IdibPtr& img, const jet::Field& campo);
 // Loads an image file: the raw form (checksum = CRC-32 of the file), or any picture.
 void Crc_Imagen_Idib(IdibPtr& img, const std::string& file, bool raw, std::uint32_t& crc, bool gdiplus);
 

@@ -10,6 +10,7 @@
 
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/ImageCodec.h"
+#include "platform/jet/TableDef.h"
 #include "platform/os/Paths.h"
 #include "platform/vb/VbError.h"
 #include "ui/graphics/clsIDibMod.h"
@@ -424,6 +425,21 @@ void Crc_Imagen_Idib(IdibPtr& img, const std::string& file, bool raw, std::uint3
         }
     } catch (const vb::VbError&) {
     }
+}
+
+void Grabar_Idib_En_Campo(const IdibPtr& img, jet::Field& campo) {
+    if (!img) vb::Raise(vb::err::kObjectNotSet);
+    std::vector<std::uint8_t> bytes;
+    Idib_A_Bytes_Crudos(*img, bytes);
+    campo.Value(vb::Variant(std::string(bytes.begin(), bytes.end())));
+}
+
+void Leer_Idib_De_Campo(IdibPtr& img, const jet::Field& campo) {
+    if (!img) img = std::make_shared<clsIDib>();
+    const vb::Variant v = campo.GetChunk(0, 0xFFFFFF);
+    if (!v.IsString() || v.AsString().empty()) return;
+    const std::string& s = v.AsString();
+    Bytes_Crudos_A_Idib(img, std::vector<std::uint8_t>(s.begin(), s.end()));
 }
 
 }  // namespace ui::graphics::clsIDibMod

@@ -7,6 +7,10 @@
 
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/ImageCodec.h"
+#include "platform/jet/DBEngine.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/TableDef.h"
 #include "platform/os/Paths.h"
 #include "platform/vb/VbError.h"
 #include "ui/graphics/clsIDibMod.h"
@@ -320,6 +324,47 @@ TEST(Crudo, ShortOrMisshapenBytesGiveNoPicture) {
         EXPECT_NO_THROW(Bytes_Crudos_A_Idib(back, corto));
         EXPECT_TRUE(!back || back->Width() == 0) << corte;
     }
+}
+
+// A picture kept in a Long Binary field of a real database file, read back after the
+// file is closed and opened again.
+TEST_F(Archivos, RawFormTravelsThroughADatabaseField) {
+    jet::DBEngine motor;
+    const std::string ruta = R("imagenes.mdb");
+    {
+        auto db = motor.CreateDatabase(ruta);
+        db->Execute("CREATE TABLE Iconos (Id LONG, Imagen LONGBINARY)");
+        auto rs = db->OpenRecordset("Iconos", jet::RecordsetType::Dynaset);
+        auto img = Imagen(5, 3, true, 24);
+        Pintar_Patron(*img);
+        rs->AddNew();
+        rs->Fields("Id")->Value(vb::Variant(std::int32_t{1}));
+        Grabar_Idib_En_Campo(img, *rs->Fields("Imagen"));
+        rs->Update();
+        rs->AddNew();
+        rs->Fields("Id")->Value(vb::Variant(std::int32_t{2}));
+        rs->Update();
+        rs->Close();
+        db->Close();
+    }
+    auto db = motor.OpenDatabase(ruta);
+    auto rs = db->OpenRecordset("SELECT Imagen FROM Iconos ORDER BY Id", jet::RecordsetType::Snapshot);
+    IdibPtr back;
+    Leer_Idib_De_Campo(back, *rs->Fields("Imagen"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Width(), 5);
+    EXPECT_EQ(back->Height(), 3);
+    EXPECT_TRUE(back->AlphaChannel());
+    auto img = Imagen(5, 3, true, 24);
+    Pintar_Patron(*img);
+    EXPECT_EQ(back->CRC32bit(), img->CRC32bit());
+    rs->MoveNext();
+    IdibPtr vacia;
+    Leer_Idib_De_Campo(vacia, *rs->Fields("Imagen"));  // a Null field: made, left empty
+    ASSERT_TRUE(vacia);
+    EXPECT_EQ(vacia->Width(), 0);
+    rs->Close();
+    db->Close();
 }
 
 }  // namespace
