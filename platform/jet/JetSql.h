@@ -93,7 +93,9 @@ struct TranslateContext {
     // Translations are cached by statement text together with these two: the owner of
     // the callbacks (the database) sets identity, and bumps generation whenever what the
     // callbacks answer may have changed (a table or stored query created, altered, dropped).
-    // A context with callbacks and no identity is never cached.
+    // A context with callbacks and no identity is never cached. An owner that goes away
+    // calls ForgetTranslations(identity), so that another one born at the same address
+    // does not inherit its answers.
     const void* identity = nullptr;
     std::uint64_t generation = 0;
 };
@@ -129,6 +131,9 @@ std::string SqliteIndexName(std::string_view table, std::string_view index);
 
 // Forgets every cached translation (tests, or after the schema changed wholesale).
 void ClearTranslationCache();
+
+// Forgets the cached translations made for one context owner (see TranslateContext::identity).
+void ForgetTranslations(const void* identity);
 
 }  // namespace sql
 

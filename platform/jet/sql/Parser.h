@@ -76,6 +76,9 @@ class Parser {
 public:
     Parser(std::string_view sql, const TranslateContext& ctx);
     Translation Run();
+    // False when the statement attached a file while it was read: the attachment is the
+    // connection's state, so the text is read again next time rather than cached.
+    bool Cacheable() const { return !m_attached; }
 
 private:
     friend class StatementWriter;
@@ -166,6 +169,7 @@ private:
     int m_subquery_count = 0;
     std::vector<std::vector<std::string>> m_unique_columns;  // UNIQUE constraints of CREATE TABLE
     std::vector<std::string> m_expanding;         // stored queries being expanded
+    mutable bool m_attached = false;              // IN 'file' asked the context to attach
 };
 
 // Throws vb::VbError with Jet's number and its Spanish text, then detail in brackets.

@@ -144,6 +144,7 @@ std::string Parser::SchemaFor(const FileRef& file) const {
     if (!file.present) return {};
     if (!file.isam.empty()) FailAt(3170);  // could not find installable ISAM: only writing is offered
     if (!m_ctx.attach) FailAt(jet::err::kFileNotFound);
+    m_attached = true;
     return m_ctx.attach(file.path);
 }
 

@@ -67,8 +67,9 @@ Translation Translate(std::string_view jet_sql, const TranslateContext& ctx) {
         auto& cache = Cache();
         if (auto it = cache.find(key); it != cache.end()) return it->second;
     }
-    Translation t = Parser(jet_sql, ctx).Run();
-    if (cacheable && t.kind != StatementKind::Crosstab) {
+    Parser parser(jet_sql, ctx);
+    Translation t = parser.Run();
+    if (cacheable && parser.Cacheable() && t.kind != StatementKind::Crosstab) {
         std::lock_guard lock(g_mutex);
         auto& cache = Cache();
         if (cache.size() >= kMaxEntries) cache.clear();
@@ -80,6 +81,12 @@ Translation Translate(std::string_view jet_sql, const TranslateContext& ctx) {
 void ClearTranslationCache() {
     std::lock_guard lock(g_mutex);
     Cache().clear();
+}
+
+void ForgetTranslations(const void* identity) {
+    if (!identity) return;
+    std::lock_guard lock(g_mutex);
+    std::erase_if(Cache(), [identity](const auto& entry) { return entry.first.identity == identity; });
 }
 
 }  // namespace jet::sql

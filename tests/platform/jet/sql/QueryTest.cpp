@@ -201,6 +201,12 @@ TEST_F(QueryTest, StoredQueriesByNameAndCacheGenerations) {
     m_queries["norte"] = "SELECT * FROM Ventas WHERE Almacen = 'Sur'";
     ++m_generation;
     EXPECT_THAT(Query("SELECT Count(*) FROM Norte"), ElementsAre(Row{"2"}));
+    // A change the owner does not announce is not seen until it forgets its translations
+    // (as a database does when it closes, so that a new one never inherits them).
+    m_queries["norte"] = "SELECT * FROM Ventas WHERE Almacen = 'Norte'";
+    EXPECT_THAT(Query("SELECT Count(*) FROM Norte"), ElementsAre(Row{"2"}));
+    ForgetTranslations(this);
+    EXPECT_THAT(Query("SELECT Count(*) FROM Norte"), ElementsAre(Row{"3"}));
     // A stored query that reads itself is refused, not expanded forever.
     m_queries["bucle"] = "SELECT * FROM Bucle";
     ++m_generation;
@@ -215,7 +221,17 @@ TEST_F(QueryTest, TablesOfAnotherFileThroughIn) {
                         "VALUES (1, 'Ana'), (2, 'Luis')",
                  nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_THAT(Query("SELECT Nombre FROM Clientes IN '" + path + "' WHERE Id = 2"), ElementsAre(Row{"Luis"}));
+    // The file is attached each time such a statement is read: the attachment belongs to
+    // the connection, so these statements are not served from the cache.
+    int attached = 0;
+    auto attach = m_ctx.attach;
+    m_ctx.attach = [&attached, attach](std::string_view file) {
+        ++attached;
+        return attach(file);
+    };
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THAT(Query("SELECT Nombre FROM Clientes IN '" + path + "' WHERE Id = 2"), ElementsAre(Row{"Luis"}));
+    EXPECT_EQ(attached, 2);
     EXPECT_THAT(Query("SELECT c.Nombre FROM Clientes AS c IN '' [;DATABASE=" + path + "] ORDER BY c.Nombre DESC"),
                 ElementsAre(Row{"Luis"}, Row{"Ana"}));
     Exec("INSERT INTO Clientes IN '" + path + "' (Id, Nombre) SELECT Id + 10, Articulo FROM Ventas WHERE Id = 1");
