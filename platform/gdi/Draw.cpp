@@ -207,6 +207,15 @@ bool BitBlt(Dc& dst, int x, int y, int w, int h, const Dc* src, int sx, int sy, 
             const Pixel* srow = s->Row(yy - y + sy);
             std::copy(srow + (x0 - x + sx), srow + (x0 - x + sx) + cw, line.begin());
         }
+        if (rop == SRCCOPY) {
+            // The common case: a straight copy, alpha as the destination keeps it.
+            if (carry_alpha) {
+                std::copy(line.begin(), line.end(), drow + x0);
+            } else {
+                for (int k = 0; k < cw; ++k) drow[x0 + k] = (line[static_cast<std::size_t>(k)] & 0xFFFFFFu) | alpha_fill;
+            }
+            continue;
+        }
         for (int k = 0; k < cw; ++k) {
             const Pixel dv = drow[x0 + k];
             if (carry_alpha) {
