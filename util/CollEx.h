@@ -141,7 +141,7 @@ public:
     bool SwitchAddDirectRS(const vb::Variant& tmpDefaultValue, Rs* tmpRs, std::string_view tmpCampoCaption,
                            std::string_view tmpCampoKeys) {
         m_switch_selected_key = tmpDefaultValue;
-        std::string defecto = TextoCampo(tmpDefaultValue);
+        std::string defecto = TextoSeguro(tmpDefaultValue);
         vb::Variant primera;
         bool hallada = false, alguna = false;
         while (tmpRs && !tmpRs->Eof()) {
@@ -186,6 +186,8 @@ public:
 private:
     // A field's value as text (Null raises 94, as VB's conversion of a Null field does).
     static std::string TextoCampo(const vb::Variant& v);
+    // Any value as text for a comparison; "" for Null, objects and what cannot convert.
+    static std::string TextoSeguro(const vb::Variant& v);
 
     struct Nodo {
         std::int32_t izq = 0, der = 0, padre = 0;

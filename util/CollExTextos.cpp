@@ -225,6 +225,14 @@ std::string CollEx::TextoCampo(const vb::Variant& v) {
     return vb::CStr(v);
 }
 
+std::string CollEx::TextoSeguro(const vb::Variant& v) {
+    try {
+        return v.IsNull() || v.IsObject() ? std::string() : vb::CStr(v);
+    } catch (...) {
+        return {};
+    }
+}
+
 std::string CollEx::Json(bool tmpArr, bool tmpInvert, std::string_view tmpSeparator, std::string_view) const {
     return Servicios::Coleccion_A_Json(*this, false, tmpArr, tmpInvert, tmpSeparator, "utf-8");
 }

@@ -67,6 +67,10 @@ TEST_F(CollExRecordset, SwitchListFromTheCurrentRow) {
     CollEx d;
     d.SwitchAddDirectRS(Variant::Long(7), rs.get(), "Nombre", "Id");
     EXPECT_EQ(vb::CLng(d.SwitchSelectedKey()), 7);  // kept, as the key text 7 matched
+    CollEx nula;
+    rs->MoveFirst();
+    nula.SwitchAddDirectRS(Variant(vb::NullValue{}), rs.get(), "Nombre", "Id");
+    EXPECT_EQ(vb::CStr(nula.SwitchSelectedKey()), "1");  // a Null default matches no key
     CollEx vacia;
     vacia.SwitchAddDirectRS(Variant("x"), rs.get(), "Nombre", "Id");  // at the end: no rows
     EXPECT_TRUE(vacia.SwitchSelectedKey().IsEmpty());

@@ -129,7 +129,9 @@ TEST_F(Vigilancia, TimeEventEveryTicksPlusOne) {
     clsFileCheck fc;
     int eventos = 0;
     fc.TickTime = [&](vb::OleDate anterior, vb::OleDate ahora) {
-        if (eventos == 0) EXPECT_EQ(anterior, vb::FromParts({2000, 1, 1, 0, 0, 0}));
+        if (eventos == 0) {
+            EXPECT_EQ(anterior, vb::FromParts({2000, 1, 1, 0, 0, 0}));
+        }
         EXPECT_GE(ahora, anterior);
         ++eventos;
     };
