@@ -49,6 +49,7 @@ struct OrderTerm {
 struct SelectItem {
     std::string sql;
     std::string alias;  // empty when the item is *, t.* or a plain column
+    std::string column;  // a plain column's name (the name of its result column)
 };
 
 // Where IN 'file' or a [connect]. prefix sends a table.
@@ -170,6 +171,7 @@ private:
     std::vector<std::vector<std::string>> m_unique_columns;  // UNIQUE constraints of CREATE TABLE
     std::vector<std::string> m_expanding;         // stored queries being expanded
     mutable bool m_attached = false;              // IN 'file' asked the context to attach
+    bool m_union_order = false;                   // reading a later member of a UNION
 };
 
 // Throws vb::VbError with Jet's number and its Spanish text, then detail in brackets.

@@ -69,7 +69,7 @@ void Parser::ParseSelectList(SelectParts& parts) {
                 item.alias = "Expr" + std::to_string(1000 + unnamed++);
             }
             if (!item.alias.empty()) item.sql += " AS " + QuoteName(item.alias);
-            else item.alias.clear();
+            else if (e.kind == Expr::Kind::Column) item.column = e.column;
             SelectItem named = item;
             named.sql = ValueSql(e);
             m_aliases.back().push_back(named);
@@ -253,7 +253,30 @@ std::string Parser::ParseFrom() {
 }
 
 void Parser::ParseOrderBy(SelectParts& parts) {
+    auto ends_term = [this](std::size_t at) {
+        const Token& t = Peek(at);
+        return t.Is(TokenKind::End) || t.IsSymbol(",") || t.IsSymbol(";") || t.IsSymbol(")") || t.IsWord("Asc") ||
+               t.IsWord("Desc");
+    };
     do {
+        if (m_union_order && PeekName()) {
+            // A name here belongs to the union's result, not to this member's tables.
+            std::size_t name_at = 0;
+            if (ends_term(1)) name_at = 1;
+            else if (Peek(1).IsSymbol(".") && (Peek(2).Is(TokenKind::Word) || Peek(2).Is(TokenKind::Bracketed)) &&
+                     ends_term(3))
+                name_at = 3;
+            if (name_at) {
+                OrderTerm term;
+                for (std::size_t i = 1; i < name_at; ++i) Next();
+                term.bare = ReadName();
+                term.sql = term.rank_sql = QuoteName(term.bare);
+                if (AcceptWord("Desc")) term.descending = true;
+                else AcceptWord("Asc");
+                parts.order.push_back(term);
+                continue;
+            }
+        }
         Expr e = ParseExpr();
         OrderTerm term;
         bool text = e.is_text && e.kind != Expr::Kind::Column;
@@ -381,7 +404,11 @@ std::string Parser::ParseQuery(bool allow_into, SelectParts* single, StatementKi
             ExpectSymbol(")");
         } else {
             if (!Peek().IsWord("Select")) Fail(Peek().text);
+            // The ORDER BY of a later member sorts the whole union by the first member's names.
+            const bool saved = m_union_order;
+            m_union_order = !members.empty();
             m.parts = ParseSelectCore(allow_into && members.empty());
+            m_union_order = saved;
         }
         members.push_back(std::move(m));
         if (!AcceptWord("Union")) break;
@@ -417,9 +444,25 @@ std::string Parser::ParseQuery(bool allow_into, SelectParts* single, StatementKi
         }
     }
     if (!order.empty()) {
+        // A union is sorted by the columns of its first member, named as that member names
+        // them (Mesas.Numero sorts the column Numero): written as their positions, which
+        // SQLite matches whether or not the column was qualified.
+        const std::vector<SelectItem>* first = members[0].composed ? nullptr : &members[0].parts.items;
+        auto position = [first](const std::string& name) -> std::size_t {
+            if (!first || name.empty()) return 0;
+            for (std::size_t i = 0; i < first->size(); ++i) {
+                const SelectItem& item = (*first)[i];
+                if (item.sql.ends_with("*")) return 0;  // positions after a star are unknown
+                if (EqualsNoCase(item.alias.empty() ? item.column : item.alias, name)) return i + 1;
+            }
+            return 0;
+        };
         std::vector<std::string> terms;
-        for (const auto& o : order)
-            terms.push_back((o.bare.empty() ? o.sql : QuoteName(o.bare)) + (o.descending ? " DESC" : ""));
+        for (const auto& o : order) {
+            const std::size_t at = position(o.bare);
+            std::string term = at ? std::to_string(at) : o.bare.empty() ? o.sql : QuoteName(o.bare);
+            terms.push_back(term + (o.descending ? " DESC" : ""));
+        }
         sql += " ORDER BY " + Join(terms, ", ");
     }
     return sql;

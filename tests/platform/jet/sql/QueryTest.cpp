@@ -149,6 +149,13 @@ TEST_F(QueryTest, UnionsAndSubqueries) {
                       "Almacen = 'Sur' ORDER BY Ventas.Articulo DESC"),
                 ElementsAre(Row{"Vino"}, Row{"Caña"}, Row{"Café"}, Row{"Agua"}));
     EXPECT_EQ(Query("SELECT Articulo FROM Ventas UNION ALL SELECT Articulo FROM Ventas").size(), 10u);
+    // Sorted by qualified names and aliases of the first member.
+    EXPECT_THAT(Query("SELECT Ventas.Almacen, Sum(Ventas.Total) AS Suma FROM Ventas GROUP BY Ventas.Almacen UNION "
+                      "SELECT 'Todos', Sum(Total) FROM Ventas ORDER BY Ventas.Almacen;"),
+                ElementsAre(Row{"Norte", "90.1"}, Row{"Sur", "70"}, Row{"Todos", "160.1"}));
+    EXPECT_THAT(Query("SELECT Ventas.Almacen, Sum(Ventas.Total) AS Suma FROM Ventas GROUP BY Ventas.Almacen UNION "
+                      "SELECT 'Todos', 1 FROM Ventas ORDER BY Suma DESC, Ventas.Almacen"),
+                ElementsAre(Row{"Norte", "90.1"}, Row{"Sur", "70"}, Row{"Todos", "1"}));
     EXPECT_THAT(Query("SELECT Articulo FROM Ventas WHERE Total = (SELECT Max(Total) FROM Ventas)"),
                 ElementsAre(Row{"Caña"}));
     EXPECT_THAT(Query("SELECT v.Articulo FROM Ventas AS v WHERE v.Total > (SELECT Avg(w.Total) FROM Ventas AS w "
