@@ -151,9 +151,40 @@ using Picture = std::shared_ptr<gdi::Bitmap>;
 void Tamano_Bitmap(const Picture& bitmap, std::int32_t& w, std::int32_t& h, std::int32_t& bits);
 // A picture of the top-left w x h pixels of the DC at that depth; nullptr for w <= 0.
 Picture Picture_Desde_DC(std::int32_t w, std::int32_t h, const gdi::Dc& dc, std::int32_t bits);
+// The bitmap header record: type (0), width, height, bytes per row of the packed
+// form, planes (1), bits per pixel. All zero for no bitmap.
+struct DatosBitmap {
+    std::int32_t bmType = 0;
+    std::int32_t bmWidth = 0;
+    std::int32_t bmHeight = 0;
+    std::int32_t bmWidthBytes = 0;
+    std::int16_t bmPlanes = 0;
+    std::int16_t bmBitsPixel = 0;
+};
+DatosBitmap Datos_Bitmap(const Picture& bitmap);
+// 8 bits with the shared grey table (entry i = grey i), nearest grey per pixel.
+Picture Picture_Desde_DC_8Bits(std::int32_t w, std::int32_t h, const gdi::Dc& dc);
+// 1 bit: pixels of exactly white become white (set bits), every other colour black.
+Picture Picture_Desde_DC_1Bit(std::int32_t w, std::int32_t h, const gdi::Dc& dc);
 Picture Picture_Nueva_24Bits(std::int32_t w, std::int32_t h);
 std::unique_ptr<gdi::Dc> DC_Memoria_Desde_Rect(const gdi::Dc* dc, const Rect& r, bool no_copy);
 void Volcar_DC_Memoria(std::unique_ptr<gdi::Dc>& mem, gdi::Dc& dc, const Rect& r, bool free);
+// Frees a memory DC and the bitmap selected into it.
+void Liberar_DC_Memoria(std::unique_ptr<gdi::Dc>& mem);
+// Drops the bitmap selected into the DC (the DC then draws nothing).
+void Liberar_Bitmap_DC(gdi::Dc& dc);
+// Selects a new 24-bit bitmap of that size into the DC in place of its bitmap.
+void Seleccionar_DIB_24Bits(gdi::Dc& dc, std::int32_t w, std::int32_t h);
+// The one shared memory DC holding a bitmap (made on each call, replacing the one
+// before) and its release; releasing without a held bitmap does nothing.
+gdi::Dc& Seleccionar_Bitmap_DC_Global(const Picture& bitmap);
+void Liberar_DC_Global();
+// Whether the shared memory DC holds a bitmap.
+bool DC_Global_En_Uso();
+// Copies the bitmap's pixels into the image at x, y (alpha bytes included between two
+// 32-bit pictures); width or height 0 or less: the bitmap's own.
+void Pintar_Bitmap_En_Idib(clsIDib& dib, std::int32_t x, std::int32_t y, const Picture& bitmap, std::int32_t sx,
+                           std::int32_t sy, std::int32_t w, std::int32_t h);
 // Width or height 0 or less: the bitmap's own.
 void Pintar_Bitmap(gdi::Dc& dc, std::int32_t x, std::int32_t y, const Picture& bitmap, std::int32_t sx,
                    std::int32_t sy, std::int32_t w, std::int32_t h);
