@@ -513,7 +513,31 @@ std::string Parser::ParseAlter() {
     m_result.target_table = ddl.table;
     std::string sql;
     if (AcceptWord("Add")) {
-        if (Peek().IsWord("Constraint") || Peek().IsWord("Primary")) Fail(Peek().text);
+        if (AcceptWord("Constraint")) {
+            // ADD CONSTRAINT name PRIMARY KEY (a, b) | UNIQUE (a): an index of the table.
+            IndexDef idx;
+            idx.name = ReadName();
+            idx.table = ddl.table;
+            if (AcceptWord("Primary")) {
+                ExpectWord("Key");
+                idx.primary = idx.unique = idx.disallow_null = true;
+            } else {
+                ExpectWord("Unique");
+                idx.unique = true;
+            }
+            ExpectSymbol("(");
+            std::vector<std::string> names;
+            do names.push_back(ReadName());
+            while (AcceptSymbol(","));
+            ExpectSymbol(")");
+            for (const auto& n : names) idx.columns.emplace_back(n, false);
+            sql = "CREATE UNIQUE INDEX " + QuoteName(SqliteIndexName(ddl.table, idx.name)) + " ON " +
+                  QuoteName(ddl.table) + " (" + JoinNames(names) + ")";
+            ddl.index = idx;
+            m_result.ddl = ddl;
+            return sql;
+        }
+        if (Peek().IsWord("Primary")) Fail(Peek().text);
         AcceptWord("Column");
         do {
             ColumnDef c = ParseColumnDef();

@@ -107,6 +107,17 @@ TEST_F(DdlTest, AlterAndDrop) {
     Exec("ALTER TABLE T ADD COLUMN B TEXT(5) NOT NULL, C DATETIME");
     Exec("UPDATE T SET B = 'x', C = #2024-01-01#");
     EXPECT_THAT(Raw("SELECT A, B, C FROM T"), ElementsAre(Row{"1", "x", "45292"}));
+    // A key added afterwards refuses what it should, and goes again by its name.
+    Translation key = Translate("ALTER TABLE T ADD CONSTRAINT Clave PRIMARY KEY (A, C)");
+    ASSERT_TRUE(key.ddl && key.ddl->index);
+    EXPECT_TRUE(key.ddl->index->primary);
+    EXPECT_THAT(key.ddl->index->columns, ElementsAre(std::pair<std::string, bool>{"A", false},
+                                                     std::pair<std::string, bool>{"C", false}));
+    Exec("ALTER TABLE T ADD CONSTRAINT Clave PRIMARY KEY (A, C)");
+    EXPECT_THROW(Exec("INSERT INTO T (A, B, C) VALUES (1, 'y', #2024-01-01#)"), vb::VbError);
+    Exec("ALTER TABLE T DROP CONSTRAINT Clave");
+    Exec("INSERT INTO T (A, B, C) VALUES (1, 'y', #2024-01-01#)");
+    Exec("DELETE FROM T WHERE B = 'y'");
     Exec("ALTER TABLE T DROP COLUMN B");
     EXPECT_THAT(Raw("SELECT * FROM T"), ElementsAre(Row{"1", "45292"}));
     Translation alter = Translate("ALTER TABLE T ALTER COLUMN C TEXT(10)");
