@@ -116,7 +116,8 @@ TEST_F(Contadores, LockHeldElsewhereIsAFailureNotANumber) {
     EXPECT_EQ(Siguiente(R("ocupado.txt")), 6);
 }
 
-// Several processes draw from one counter at once: every number once, none missing.
+// Several processes draw from one counter at once: every number once, none missing,
+// also when some calls give up waiting.
 TEST_F(Contadores, ConcurrentProcessesNeverShareANumber) {
     constexpr int kProcesos = 4, kVeces = 40;
     std::string f = R("compartido.txt");
@@ -128,7 +129,12 @@ TEST_F(Contadores, ConcurrentProcessesNeverShareANumber) {
         if (pid == 0) {
             ::close(tubo[0]);
             for (int v = 0; v < kVeces; ++v) {
-                auto n = Contador_Archivo_Siguiente(false, f, false, 1, 0, false, false, 0, 0);
+                // A call that gives up waiting for the lock reports a failure and takes no
+                // number; the caller may try again. Under a loaded machine that happens, so
+                // the test retries instead of depending on timing.
+                std::optional<std::int32_t> n;
+                for (int intento = 0; !n && intento < 1000; ++intento)
+                    n = Contador_Archivo_Siguiente(false, f, false, 1, 0, false, false, 0, 0);
                 std::int32_t valor = n.value_or(-999);
                 if (::write(tubo[1], &valor, sizeof valor) != sizeof valor) _exit(2);
             }
