@@ -105,6 +105,9 @@ struct Translation {
     std::string sql;
     // PARAMETERS names and [unknown] references, in order; parameters[i] is bound as ?(i+1).
     std::vector<std::string> parameters;
+    // The type PARAMETERS declares for each of them (nullopt: not declared), so that the
+    // caller can convert what it binds as Jet would ('05/01/2024' for a DateTime).
+    std::vector<std::optional<JetType>> parameter_types;
     std::optional<DdlInfo> ddl;
     // INSERT/UPDATE/DELETE/SELECT INTO target (and the table of DDL statements).
     std::string target_table;

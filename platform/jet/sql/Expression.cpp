@@ -147,7 +147,10 @@ Expr Parser::Parameter(const std::string& name) {
     std::size_t index = params.size();
     for (std::size_t i = 0; i < params.size(); ++i)
         if (EqualsNoCase(params[i], name)) { index = i; break; }
-    if (index == params.size()) params.push_back(name);
+    if (index == params.size()) {
+        params.push_back(name);
+        m_result.parameter_types.emplace_back();
+    }
     Expr e;
     e.sql = "?" + std::to_string(index + 1);
     return e;

@@ -14,19 +14,67 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
+namespace {
+
+// Jet's type names and their synonyms, as DDL and PARAMETERS write them.
+bool TypeFromName(std::string_view type, JetType& out, bool& autonumber) {
+    auto is = [&](std::initializer_list<std::string_view> names) {
+        for (auto n : names)
+            if (EqualsNoCase(type, n)) return true;
+        return false;
+    };
+    autonumber = false;
+    if (is({"text", "varchar", "char", "string", "alphanumeric", "nvarchar", "nchar", "character"}))
+        out = JetType::Text;
+    else if (is({"memo", "longtext", "note", "longchar", "ntext"})) out = JetType::Memo;
+    else if (is({"long", "int", "integer", "integer4"})) out = JetType::Long;
+    else if (is({"short", "smallint", "integer2"})) out = JetType::Integer;
+    else if (is({"byte", "tinyint", "integer1"})) out = JetType::Byte;
+    else if (is({"single", "real", "float4", "ieeesingle"})) out = JetType::Single;
+    else if (is({"double", "float", "float8", "number", "numeric", "ieeedouble", "decimal"}))
+        out = JetType::Double;
+    else if (is({"currency", "money"})) out = JetType::Currency;
+    else if (is({"datetime", "date", "time", "timestamp"})) out = JetType::Date;
+    else if (is({"yesno", "bit", "logical", "logical1", "boolean"})) out = JetType::Boolean;
+    else if (is({"guid", "uniqueidentifier"})) out = JetType::Guid;
+    else if (is({"counter", "autoincrement", "identity"})) {
+        out = JetType::Long;
+        autonumber = true;
+    } else if (is({"binary", "varbinary"})) out = JetType::Binary;
+    else if (is({"longbinary", "oleobject", "image", "general"})) out = JetType::LongBinary;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
 void Parser::ParseParameters() {
     ExpectWord("Parameters");
     do {
         std::string name = ReadName();
-        // The type (Text, Long, DateTime, Currency, Text (255)...) only documents the
-        // prompt: the caller binds values of their own type.
-        if (PeekName()) ReadName();
+        // The type (Text, Long, DateTime, Currency, Text (255)...) tells the caller how to
+        // convert what it binds.
+        std::optional<JetType> type;
+        if (PeekName()) {
+            const std::string name_of_type = ReadName();
+            JetType t;
+            bool autonumber = false;
+            if (EqualsNoCase(name_of_type, "Value")) {
+                // any value, kept as bound
+            } else if (!TypeFromName(name_of_type, t, autonumber) || autonumber) {
+                FailAt(jet::err::kInvalidFieldDataType);
+            } else {
+                type = t;
+            }
+        }
         if (AcceptSymbol("(")) {
             while (!Peek().IsSymbol(")") && !Peek().Is(TokenKind::End)) Next();
             ExpectSymbol(")");
         }
         m_declared.push_back(name);
         Parameter(name);
+        for (std::size_t i = 0; i < m_result.parameters.size(); ++i)
+            if (EqualsNoCase(m_result.parameters[i], name)) m_result.parameter_types[i] = type;
     } while (AcceptSymbol(","));
     ExpectSymbol(";");
 }
@@ -219,45 +267,14 @@ ColumnDef Parser::ParseColumnDef() {
         }
         ExpectSymbol(")");
     }
-    auto is = [&](std::initializer_list<std::string_view> names) {
-        for (auto n : names)
-            if (type == n) return true;
-        return false;
-    };
-    if (is({"text", "varchar", "char", "string", "alphanumeric", "nvarchar", "nchar", "character"})) {
-        c.type = JetType::Text;
+    bool autonumber = false;
+    if (!TypeFromName(type, c.type, autonumber)) FailAt(jet::err::kInvalidFieldDataType);
+    c.autonumber = autonumber;
+    if (c.type == JetType::Text) {
         c.size = size > 0 ? size : 255;
         if (c.size > 255) FailAt(jet::err::kSyntaxErrorInFieldDefinition);
-    } else if (is({"memo", "longtext", "note", "longchar", "ntext"})) {
-        c.type = JetType::Memo;
-    } else if (is({"long", "int", "integer", "integer4"})) {
-        c.type = JetType::Long;
-    } else if (is({"short", "smallint", "integer2"})) {
-        c.type = JetType::Integer;
-    } else if (is({"byte", "tinyint", "integer1"})) {
-        c.type = JetType::Byte;
-    } else if (is({"single", "real", "float4", "ieeesingle"})) {
-        c.type = JetType::Single;
-    } else if (is({"double", "float", "float8", "number", "numeric", "ieeedouble", "decimal"})) {
-        c.type = JetType::Double;
-    } else if (is({"currency", "money"})) {
-        c.type = JetType::Currency;
-    } else if (is({"datetime", "date", "time", "timestamp"})) {
-        c.type = JetType::Date;
-    } else if (is({"yesno", "bit", "logical", "logical1", "boolean"})) {
-        c.type = JetType::Boolean;
-    } else if (is({"guid", "uniqueidentifier"})) {
-        c.type = JetType::Guid;
-    } else if (is({"counter", "autoincrement", "identity"})) {
-        c.type = JetType::Long;
-        c.autonumber = true;
-    } else if (is({"binary", "varbinary"})) {
-        c.type = JetType::Binary;
+    } else if (c.type == JetType::Binary) {
         c.size = size > 0 ? size : 255;
-    } else if (is({"longbinary", "oleobject", "image", "general"})) {
-        c.type = JetType::LongBinary;
-    } else {
-        FailAt(jet::err::kInvalidFieldDataType);
     }
     while (true) {
         if (AcceptWord("Not")) {

@@ -174,6 +174,12 @@ TEST_F(QueryTest, ParametersDeclaredAndUnknownNames) {
         "PARAMETERS Fecha1 DateTime, [Fecha 2] DateTime; SELECT Count(*) FROM Ventas WHERE Fecha Between [FECHA1] "
         "And [fecha 2] AND Total >= [Minimo]");
     EXPECT_THAT(t.parameters, ElementsAre("Fecha1", "Fecha 2", "Minimo"));
+    EXPECT_THAT(t.parameter_types, ElementsAre(JetType::Date, JetType::Date, std::nullopt));
+    EXPECT_THAT(Translate("PARAMETERS Valor Currency, [Nombre] Text ( 255 ), Otro Value; SELECT [Valor] + 1, "
+                          "[Nombre], [Otro] FROM Ventas")
+                    .parameter_types,
+                ElementsAre(JetType::Currency, JetType::Text, std::nullopt));
+    EXPECT_THROW(Translate("PARAMETERS Valor Dinero; SELECT [Valor] FROM Ventas"), vb::VbError);
     EXPECT_THAT(Query("PARAMETERS Fecha1 DateTime, [Fecha 2] DateTime; SELECT Count(*) FROM Ventas WHERE Fecha "
                       "Between [FECHA1] And [fecha 2] AND Total >= [Minimo]",
                       {"45296", "45296", "45"}),
