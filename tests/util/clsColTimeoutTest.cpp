@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/vb/OleDate.h"
 #include "util/Servicios.h"
 
 namespace {
@@ -127,6 +128,20 @@ TEST_F(ColTimeout, EndOfLifeStopsTheTimer) {
         c.AddTExt("y", 1);
     }
     EXPECT_EQ(m_intervalos, (std::vector<std::int32_t>{1000, 1000, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RelojUnix, LocalWallClockInWholeSeconds) {
+    Servicios::RestaurarPorDefecto();
+    // 1 January 1970 00:00:00 local is 0; the local clock, without time-zone correction.
+    vb::SetClockForTests(vb::FromParts({2026, 12, 17, 9, 30, 15}));
+    EXPECT_EQ(Servicios::Dime_Tiempo_Unix(), 1797499815);
+    vb::SetClockForTests(vb::FromParts({1970, 1, 2, 0, 0, 1}));
+    EXPECT_EQ(Servicios::Dime_Tiempo_Unix(), 86401);
+    vb::SetClockForTests(vb::OleDate());
 }
 
 }  // namespace
