@@ -114,6 +114,7 @@ private:
     std::string m_schema;
     bool m_ensured = false;
     std::int64_t m_schema_version = -1;
+    std::unique_ptr<Statement> m_version_statement;
     std::map<std::string, std::shared_ptr<TableInfo>> m_cache;  // key: upper-cased name
 };
 

@@ -229,19 +229,22 @@ void Recordset::Load() {
         AddRowKey(*m_db, m_source);
     }
     const int first = m_source.keyed ? 1 : 0;
-    {
-        auto st = m_db->Conn().Prepare(m_source.sql);
-        DescribeColumns(*st, first);
-    }
+    auto st = m_db->Conn().Prepare(m_source.sql);
     if (m_type == RecordsetType::Table) {
+        DescribeColumns(*st, first);
+        st.reset();
         TableMove(0);
         return;
     }
     if (m_type == RecordsetType::Snapshot || !m_source.keyed) {
-        auto st = m_db->Conn().Prepare(m_source.sql);
+        // The statement that is described reads the rows, and its first step comes before
+        // the catalogue is asked about the columns: the catalogue's look-ups then share the
+        // statement's read transaction instead of taking the file's locks once more.
         ResetGuard guard(*st);
         BindAll(*st, m_source.parameters);
-        while (st->Step()) {
+        bool more = st->Step();
+        DescribeColumns(*st, first);
+        for (; more; more = st->Step()) {
             std::vector<vb::Variant> row;
             row.reserve(m_columns.size());
             for (int i = first; i < st->ColumnCount(); ++i) row.push_back(st->Value(i));
@@ -249,11 +252,15 @@ void Recordset::Load() {
             if (m_source.keyed) m_keys.push_back(st->Int64(0));
         }
         m_keys_complete = true;
-    } else if (m_options & option::kAppendOnly) {
-        m_keys_complete = true;
     } else {
-        LoadKeys(kFirstPage);
-        PrepareFetch();
+        DescribeColumns(*st, first);
+        st.reset();
+        if (m_options & option::kAppendOnly) {
+            m_keys_complete = true;
+        } else {
+            LoadKeys(kFirstPage);
+            PrepareFetch();
+        }
     }
     if (Count() > 0) GoTo(0);
 }
@@ -457,7 +464,9 @@ vb::Variant Recordset::Bookmark() const {
     CheckCurrent();
     if (m_type == RecordsetType::Table) return vb::Variant(std::to_string(m_table_key));
     if (m_source.keyed) return vb::Variant(std::to_string(KeyAt(m_position)));
-    return vb::Variant("#" + std::to_string(m_position));
+    std::string ordinal("#");  // appended: GCC 12 warns falsely about "#" + ...
+    ordinal += std::to_string(m_position);
+    return vb::Variant(std::move(ordinal));
 }
 
 void Recordset::Bookmark(const vb::Variant& bookmark) {
@@ -667,7 +676,10 @@ std::string Recordset::Beyond(bool after, bool strict, const std::vector<vb::Var
     if (values.size() > keys.size()) keys.push_back({"rowid", false});
     auto param = [&](const vb::Variant& v) {
         binds.push_back(v);
-        return "?" + std::to_string(binds.size());
+        // Appended: GCC 12 warns falsely about "?" + ...
+        std::string mark("?");
+        mark += std::to_string(binds.size());
+        return mark;
     };
     auto equal = [&](std::size_t i) {
         return values[i].IsNull() ? keys[i].name + " IS NULL" : keys[i].name + " = " + param(values[i]);

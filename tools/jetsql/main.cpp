@@ -128,12 +128,19 @@ private:
     void Print(const jet::RecordsetRef& rs) {
         auto& fields = rs->Fields();
         std::string line;
-        for (int i = 0; i < fields.Count(); ++i) line += (i ? "\t" : "") + fields.Item(i)->Name();
+        for (int i = 0; i < fields.Count(); ++i) {
+            if (i) line += '\t';
+            line += fields.Item(i)->Name();
+        }
         std::cout << line << "\n";
         std::int64_t n = 0;
         for (; !rs->Eof(); rs->MoveNext(), ++n) {
             line.clear();
-            for (int i = 0; i < fields.Count(); ++i) line += (i ? "\t" : "") + Cell(rs->Value(i));
+            // Appended piece by piece: GCC 12 warns falsely about "\t" + ...
+            for (int i = 0; i < fields.Count(); ++i) {
+                if (i) line += '\t';
+                line += Cell(rs->Value(i));
+            }
             std::cout << line << "\n";
         }
         std::cout << "(" << n << " rows)\n";

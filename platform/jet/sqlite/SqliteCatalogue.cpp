@@ -152,8 +152,19 @@ void Catalogue::Ensure() {
 }
 
 void Catalogue::CheckCache() {
-    auto st = m_connection.Prepare("PRAGMA " + QuoteIdentifier(m_schema) + ".schema_version");
-    const std::int64_t version = st->Step() ? st->Int64(0) : 0;
+    // Asked before every look-up, so the statement is kept prepared.
+    if (!m_version_statement) {
+        m_version_statement = m_connection.Prepare("PRAGMA " + QuoteIdentifier(m_schema) + ".schema_version");
+    }
+    Statement& st = *m_version_statement;
+    std::int64_t version = 0;
+    try {
+        version = st.Step() ? st.Int64(0) : 0;
+    } catch (...) {
+        st.Reset();
+        throw;
+    }
+    st.Reset();
     if (version != m_schema_version) {
         m_cache.clear();
         m_schema_version = version;
