@@ -48,4 +48,20 @@ const MonitorInfo& Monitors() {
 void SetWindowSurface(std::shared_ptr<WindowSurface> surface) { WindowSlot() = std::move(surface); }
 WindowSurface* Windows() { return WindowSlot().get(); }
 
+Rect FixedMonitors::MonitorNearest(int x, int y) const {
+    int best = 0;
+    long long best_d = -1;
+    for (int i = 0; i < m_count; ++i) {
+        const Rect& r = m_rects[i];
+        const long long dx = x < r.left ? r.left - x : (x >= r.right ? x - r.right + 1 : 0);
+        const long long dy = y < r.top ? r.top - y : (y >= r.bottom ? y - r.bottom + 1 : 0);
+        const long long d = dx * dx + dy * dy;
+        if (best_d < 0 || d < best_d) {
+            best_d = d;
+            best = i;
+        }
+    }
+    return m_rects[best];
+}
+
 }  // namespace gdi

@@ -24,6 +24,8 @@ public:
     virtual Rect MonitorAt(int x, int y) const = 0;
     // The desktop window's rectangle, right and bottom exclusive.
     virtual Rect Desktop() const = 0;
+    // Full rectangle of the monitor holding the point, else of the nearest monitor.
+    virtual Rect MonitorNearest(int x, int y) const { return MonitorAt(x, y); }
 };
 
 // A fixed set of monitors (the first is the primary one).
@@ -34,6 +36,7 @@ public:
     int MonitorCount() const override;
     Rect MonitorAt(int x, int y) const override;
     Rect Desktop() const override;
+    Rect MonitorNearest(int x, int y) const override;
 
 private:
     Rect m_rects[8]{};
@@ -52,6 +55,19 @@ public:
     virtual bool WindowRect(WindowHandle hwnd, Rect& out) const = 0;
     // Client coordinates to screen coordinates.
     virtual bool ClientToScreen(WindowHandle hwnd, int& x, int& y) const = 0;
+    // The mouse cursor in screen coordinates; false when the system has none.
+    virtual bool CursorPos(int& x, int& y) const {
+        x = y = 0;
+        return false;
+    }
+    // Moves a window (its size kept) to the top of the z-order and activates it; false
+    // for an unknown window or a system that cannot move windows.
+    virtual bool MoveWindowTop(WindowHandle hwnd, int x, int y) {
+        (void)hwnd;
+        (void)x;
+        (void)y;
+        return false;
+    }
 };
 
 // The installed providers; nullptr restores the defaults. The window layer installs

@@ -131,6 +131,52 @@ Rect Rect_Relativo_Ventana(gdi::WindowHandle hwnd, const Rect& r);
 bool Varios_Monitores(std::int32_t& count);
 Rect Area_Monitor_En_Punto(std::int32_t x, std::int32_t y);
 void Rellenar_RectRedondeado(gdi::Dc& dc, const Rect& r, ColorRef brush, std::int32_t cw, std::int32_t ch);
+// The same conversion as Rect_Relativo_Ventana, for the window frame.
+Rect Rect_Relativo_Marco(gdi::WindowHandle hwnd, const Rect& r);
+// Background colour of the window's DC; 0 for an unknown window.
+ColorRef Color_Fondo_Ventana(gdi::WindowHandle hwnd);
+
+// ---- placing windows and objects ----
+// When true, modal forms are centred on the mouse cursor instead of on its monitor.
+extern bool g_CentrarEnCursor;
+// The monitor nearest to the point (full rectangle, right/bottom as the system gives
+// them); with one monitor the desktop, inclusive.
+void Rect_Monitor_En_Punto(Rect& r, std::int32_t x, std::int32_t y);
+// The monitor holding the cursor (the primary one when none does); with one monitor
+// the desktop, inclusive.
+void Rect_Monitor_Bajo_Cursor(Rect& r);
+// Centres the window on a monitor: mode 1 the one under the cursor, 0 and 2 the one
+// nearest a point far left or far right of it. Always false.
+bool Centrar_Ventana_En_Monitor(gdi::WindowHandle hwnd, std::int32_t mode);
+bool Centrar_Ventana(gdi::WindowHandle hwnd);
+// Centres the window on the cursor, kept on the cursor's monitor; a window already
+// holding the cursor stays where it is. Always false.
+bool Centrar_Ventana_En_Cursor(gdi::WindowHandle hwnd);
+// Something with a size and a position in its own units (a form or a control).
+class ObjetoSituable {
+public:
+    virtual ~ObjetoSituable() = default;
+    virtual double Width() const = 0;
+    virtual double Height() const = 0;
+    virtual void Width(double v) = 0;
+    virtual void Height(double v) = 0;
+    virtual void Left(double v) = 0;
+    virtual void Top(double v) = 0;
+    // Forms give their client area in twips; other containers have none.
+    virtual bool AreaCliente(double& ancho, double& alto) const {
+        ancho = alto = 0;
+        return false;
+    }
+};
+// Centres the object on (x, y) or in an area x wide and y high, kept left of the right
+// limit and above the bottom limit when those are above 0. False on any error.
+bool Situar_Objeto_Centrado(ObjetoSituable& obj, double x, double y, double limite_derecho, double limite_inferior,
+                            bool en_punto);
+// Sizes the object to a percentage of the container (when above 0) and places it in the
+// container's area: 0 centred, 1 towards the top, 2 towards the bottom, else at the top.
+// False on any error.
+bool Ajustar_Formulario_A_Contenedor(ObjetoSituable& obj, const ObjetoSituable& contenedor, double porcentaje,
+                                     std::int32_t vertical);
 
 std::string Rect_A_Texto(const Rect& r);
 Rect Texto_A_Rect(std::string_view text);
