@@ -10,6 +10,7 @@
 #include "app/config/PerfilINI.h"
 #include "app/config/RutasEmpresa.h"
 #include "app/config/ServiciosVecinos.h"
+#include "platform/vb/VbError.h"
 
 namespace {
 
@@ -518,6 +519,72 @@ TEST_F(GruposTest, TicketTemplates) {
     EXPECT_EQ(vacio.Cad_Cabecera, "$TICKETVERIFACTU$-");
     EXPECT_EQ(PerfilINI::Leer(RovorIni(), "CADENAS_COMANDEROS", "Cad_Ticket").value_or(""), "-");
     EXPECT_EQ(PerfilINI::Leer(RovorIni(), "CADENAS_COMANDEROS", "OptFormatoTicketManual").value_or(""), "0");
+}
+
+}  // namespace
+
+namespace {
+
+class ImpresoraDePrueba : public DefinicionImpresora {
+public:
+    ImpresoraDePrueba(std::vector<int>& registro, int numero, int falla) : m_registro(registro), m_numero(numero), m_falla(falla) {}
+    void Cargar_Grabar_Configuracion(bool, bool reiniciar) override {
+        EXPECT_FALSE(reiniciar);
+        if (m_numero == m_falla) vb::Raise(m_error);
+        m_registro.push_back(m_numero);
+    }
+    static inline int m_error = 5;
+
+private:
+    std::vector<int>& m_registro;
+    int m_numero;
+    int m_falla;
+};
+
+TEST_F(GruposTest, PrinterSlotsOneToNineStopAtTheFirstFailure) {
+    std::vector<int> cargadas;
+    int creadas = 0, falla = 0;
+    g_NuevaImpresora = [&] { return std::make_shared<ImpresoraDePrueba>(cargadas, ++creadas, falla); };
+    std::vector<std::string> mensajes;
+    g_Error_Fatal = [&mensajes](const std::string& m) { mensajes.push_back(m); };
+    auto vaciar = [] {
+        for (auto& s : g_Impresoras) s.reset();
+    };
+
+    vaciar();
+    Cargar_Grabar_Impresoras(false);
+    EXPECT_EQ(cargadas, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_FALSE(g_Impresoras[0]);
+
+    vaciar();
+    cargadas.clear();
+    creadas = 0;
+    falla = 4;
+    Cargar_Grabar_Impresoras(false);
+    EXPECT_EQ(cargadas, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(g_Impresoras[4]);
+    EXPECT_FALSE(g_Impresoras[5]) << "slots after the failure are not reached";
+    EXPECT_TRUE(mensajes.empty());
+
+    vaciar();
+    creadas = 0;
+    ImpresoraDePrueba::m_error = 449;
+    Cargar_Grabar_Impresoras(true);
+    EXPECT_EQ(mensajes, std::vector<std::string>{"Error interno, vuelva a instalar la aplicación"});
+    ImpresoraDePrueba::m_error = 5;
+    vaciar();
+    g_NuevaImpresora = nullptr;
+    g_Error_Fatal = nullptr;
+}
+
+TEST_F(GruposTest, SalesListingTemplates) {
+    Cargar_Cadenas_Listado_Ventas();
+    EXPECT_EQ(g_Cadenas_Listado_Ventas.Linea_Precio,
+              "$LETRAP$$GUARDA$$VALOR$$C#6$ $GUARDA$$VALOR1$$C#-14$ $GUARDA$$VALOR2$$C#6$$ENTER$");
+    EXPECT_EQ(g_Cadenas_Listado_Ventas.Titulo_Cantidad, "$LETRAGHW$INFORME CANTIDAD$ENTER$");
+    EXPECT_EQ(g_Cadenas_Listado_Ventas.Linea_Precio_Cantidad_Larga,
+              "$LETRAP$$GUARDA$$VALOR$$C#6$ $GUARDA$$VALOR1$$C#-25$ $GUARDA$$VALOR2$$C#6$ "
+              "$GUARDA$$VALOR3$$C#3$ $GUARDA$$VALOR4$$C#6$$ENTER$");
 }
 
 }  // namespace
