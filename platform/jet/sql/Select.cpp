@@ -60,6 +60,10 @@ void Parser::ParseSelectList(SelectParts& parts) {
         } else {
             Expr e = ParseExpr();
             item.sql = ValueSql(e);
+            // A text result compares as Jet's Spanish text wherever SQLite compares it:
+            // DISTINCT, UNION, ORDER BY its name and TOP's ties.
+            if (e.is_text && e.kind != Expr::Kind::Column) item.sql = "(" + item.sql + ") COLLATE JETES";
+            const std::string value_sql = item.sql;
             if (AcceptWord("As")) {
                 // Jet also takes a quoted text as the name: AS 'ICO'.
                 item.alias = Peek().Is(TokenKind::String) ? Next().text : ReadName();
@@ -71,7 +75,7 @@ void Parser::ParseSelectList(SelectParts& parts) {
             if (!item.alias.empty()) item.sql += " AS " + QuoteName(item.alias);
             else if (e.kind == Expr::Kind::Column) item.column = e.column;
             SelectItem named = item;
-            named.sql = ValueSql(e);
+            named.sql = value_sql;
             m_aliases.back().push_back(named);
         }
         parts.items.push_back(item);

@@ -48,6 +48,11 @@ TEST_F(QueryTest, SpanishOrderTreatsChAndLlAsLettersAndIgnoresCase) {
     EXPECT_THAT(Query("SELECT Nombre, Count(*) AS n FROM Nombres WHERE Nombre Like 'z*' GROUP BY Nombre"),
                 ElementsAre(::testing::Contains(std::string("2"))));
     EXPECT_EQ(Query("SELECT DISTINCT Nombre FROM Nombres").size(), 12u);
+    // Texts made by expressions compare the same way in DISTINCT, UNION and ORDER BY.
+    EXPECT_EQ(Query("SELECT DISTINCT Left(Nombre, 1) AS Inicial FROM Nombres").size(), 8u);  // a c d l n ñ o z
+    EXPECT_EQ(Query("SELECT UCase(Nombre) FROM Nombres UNION SELECT LCase(Nombre) FROM Nombres").size(), 12u);
+    EXPECT_THAT(Query("SELECT TOP 1 Nombre & '' AS N FROM Nombres ORDER BY N DESC"),
+                UnorderedElementsAre(Row{"Zumo"}, Row{"ZUMO"}));
 }
 
 TEST_F(QueryTest, TopKeepsTiesAtTheBoundary) {
