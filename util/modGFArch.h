@@ -141,8 +141,10 @@ std::string gfArch_ReemplazarTexto(std::string_view texto, std::string_view busc
 // empty or one-byte file.
 std::int32_t gfArch_ChecksumArchivo(std::string_view ruta, bool saltarCabecera = false);
 
-// The database engine's open-and-write test (and repair) of a database file. The data
-// layer installs it; the default opens the file for reading and writing.
+// The open-and-write test (and repair) of a database file. Default: the Jet layer opens
+// it shared for reading and writing, creates the test table "tlrSysPruebas" (one Long
+// field "tlrFldPruebas") when missing and queries it; the repair replaces the file by
+// a compacted copy when one can be made. Tests may install their own.
 struct ProbadorBaseDatos {
     std::function<bool(const std::string& ruta)> probar;
     std::function<void(const std::string& ruta)> reparar;

@@ -6,6 +6,10 @@
 #include <mutex>
 #include <set>
 
+#include "platform/jet/DBEngine.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/TableDef.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -33,9 +37,40 @@ EstadoListas& L() {
     return e;
 }
 
-bool AbreLecturaEscritura(const std::string& ruta) {
-    std::fstream f(RutaNativa(ruta), std::ios::in | std::ios::out | std::ios::binary);
-    return static_cast<bool>(f);
+// The default test: the database opens shared for reading and writing, gets the test
+// table when it lacks it, and answers a query on it.
+bool ProbarConJet(const std::string& ruta) {
+    auto db = jet::DBEngine::Default().OpenDatabase(ruta);
+    bool ok = true;
+    try {
+        if (!db->TableDefs().Find("tlrSysPruebas")) {
+            auto tabla = db->CreateTableDef("tlrSysPruebas", 8192);
+            tabla->Fields().Append(tabla->CreateField("tlrFldPruebas", jet::JetType::Long));
+            db->TableDefs().Append(tabla);
+        }
+        db->OpenRecordset("Select * from tlrSysPruebas")->Close();
+    } catch (...) {
+        ok = false;
+    }
+    db->Close();
+    return ok;
+}
+
+// The default repair: a compacted copy replaces the file only when it could be made, so
+// a file that is no database stays as it was.
+void RepararConJet(const std::string& ruta) {
+    fs::path copia = fs::path(ruta);
+    copia += ".reparando";
+    std::error_code ec;
+    fs::remove(copia, ec);
+    try {
+        jet::DBEngine::Default().CompactDatabase(ruta, copia.string());
+    } catch (...) {
+        fs::remove(copia, ec);
+        return;
+    }
+    fs::rename(copia, ruta, ec);
+    if (ec) fs::remove(copia, ec);
 }
 
 }  // namespace
@@ -64,13 +99,14 @@ bool gfArch_BaseDatosAccesible(std::string_view ruta, bool reparar, bool forzar)
     std::string nativa = RutaNativa(ruta).string();
     bool ok = false;
     try {
-        ok = e.probador.probar ? e.probador.probar(nativa) : AbreLecturaEscritura(nativa);
+        ok = e.probador.probar ? e.probador.probar(nativa) : ProbarConJet(nativa);
     } catch (...) {
         ok = false;
     }
     if (!ok && reparar) {
         try {
             if (e.probador.reparar) e.probador.reparar(nativa);
+            else RepararConJet(nativa);
         } catch (...) {
         }
         return gfArch_BaseDatosAccesible(ruta, false, false);

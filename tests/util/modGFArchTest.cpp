@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include "CarpetaPrueba.h"
+#include "platform/jet/DBEngine.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/TableDef.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "util/CollEx.h"
@@ -313,6 +316,27 @@ TEST_F(Archivos, DatabaseAccessTestIsCached) {
     EXPECT_TRUE(gfArch_BaseDatosAccesible(R("tpv.mdb"), false, true));
     EXPECT_EQ(pruebas, antes + 1);
     SetProbadorBaseDatos({});
+}
+
+TEST_F(Archivos, DatabaseAccessTestOnRealFiles) {
+    SetProbadorBaseDatos({});
+    {
+        jet::DBEngine motor;
+        motor.CreateDatabase(R("real.mdb"))->Close();
+    }
+    EXPECT_TRUE(gfArch_BaseDatosAccesible(R("real.mdb"), false, true));
+    {
+        auto db = jet::DBEngine::Default().OpenDatabase(R("real.mdb"));
+        EXPECT_TRUE(db->TableDefs().Find("tlrSysPruebas"));  // left there by the test
+        db->Close();
+    }
+    EXPECT_TRUE(gfArch_BaseDatosAccesible(R("real.mdb"), false, true));  // and used again
+
+    // A file that is no database fails, also after the repair, and is left as it was.
+    Escribir("texto.mdb", "esto no es una base de datos");
+    EXPECT_FALSE(gfArch_BaseDatosAccesible(R("texto.mdb"), true, true));
+    EXPECT_EQ(Leer("texto.mdb"), "esto no es una base de datos");
+    EXPECT_FALSE(Existe("texto.mdb.reparando"));
 }
 
 TEST_F(Archivos, FreeFileNames) {
