@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config/RutasEmpresa.h"
 #include "data/cls_Db_Control.h"
 #include "platform/os/Paths.h"
 #include "util/Servicios.h"
@@ -27,6 +28,9 @@ protected:
         m_raiz_anterior = os::DataRoot();
         os::SetDataRoot(m_raiz);
         Servicios::RestaurarPorDefecto();
+        // Per-user settings and the company folder inside the test's own folder.
+        ::setenv("XDG_CONFIG_HOME", (m_raiz / "config").c_str(), 1);
+        Mod_Global_Ferolt::Establecer_Carpeta_Empresa(m_raiz / "FEROLT");
         Servicios::SetMsgBox([this](const Servicios::PeticionMsgBox& p) {
             m_preguntas.push_back(p.texto);
             if (m_respuestas.empty()) return Servicios::kRespuestaOK;

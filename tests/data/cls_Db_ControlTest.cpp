@@ -190,7 +190,10 @@ TEST_F(Esquema, ConvierteElTipoSoloConRecomprobacion) {
 TEST_F(Esquema, ColumnaGuidAutomaticaDaUnGuidACadaFila) {
     auto db = Abrir("g.mdb");
     db->Generar("Cli", "Id", 4, vb::Variant(0));
+    auto ws = jet::DBEngine::Default().Workspaces(0);
+    ws->BeginTrans();
     for (int i = 0; i < 1200; ++i) db->ExecuteSQL("Insert Into Cli (Id) Values (" + std::to_string(i) + ")");
+    ws->CommitTrans();
     EXPECT_TRUE(db->Generar("Cli", "cliGuid", 15, vb::Variant(""), 16));
     auto rs = db->OpenRSDAO("SELECT count(*), count(cliGuid) FROM Cli");
     EXPECT_EQ(vb::CLng(rs->Value(1)), 1200);
