@@ -74,6 +74,7 @@ IndexInfo IndexFromDdl(const sql::IndexDef& def) {
     i.fields = def.columns;
     i.primary = def.primary;
     i.unique = def.unique || def.primary;
+    i.ignore_nulls = def.ignore_nulls;
     return i;
 }
 
@@ -90,6 +91,21 @@ Database::Database(std::shared_ptr<Workspace> workspace, std::string name, std::
         return m_catalogue->ColumnType(table, column);
     };
     m_context.attach = [this](std::string_view file) { return m_connection->Attach(LocalDatabasePath(file)); };
+    // Statements on a linked table read and write its source table in its own file.
+    m_context.linked_table = [this](std::string_view name) -> std::optional<sql::LinkedTable> {
+        auto table = m_catalogue->Table(name);
+        if (!table || table->connect.empty()) return std::nullopt;
+        const std::string file = DatabasePathOf(table->connect);
+        if (file.empty()) return std::nullopt;
+        return sql::LinkedTable{m_connection->Attach(LocalDatabasePath(file)), table->source_table};
+    };
+    m_context.column_names = [this](std::string_view name) -> std::optional<std::vector<std::string>> {
+        auto table = m_catalogue->Table(name);
+        if (!table) return std::nullopt;
+        std::vector<std::string> names;
+        for (const auto& c : table->columns) names.push_back(c.name);
+        return names;
+    };
     m_context.first_column = [this](const std::string& sqlite_sql) {
         std::vector<std::string> out;
         auto st = m_connection->Prepare(sqlite_sql);
@@ -109,6 +125,8 @@ Database::Database(std::shared_ptr<Workspace> workspace, std::string name, std::
 }
 
 Database::~Database() {
+    // Another database born at this address must not be answered from these translations.
+    sql::ForgetTranslations(this);
     if (auto ws = m_workspace.lock()) ws->Unregister(this);
 }
 
@@ -137,6 +155,9 @@ void Database::Execute(std::string_view jet_sql, int options) {
 
 void Database::ExecuteTranslated(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters) {
     m_records_affected = 0;
+    // Workbooks, dBase and text files as targets have no writer here: refused as Jet
+    // refuses an ISAM it does not have, rather than reported as done with nothing written.
+    if (t.external) Raise(err::kIsamNotFound, t.external->isam);
     switch (t.kind) {
     case sql::StatementKind::Select:
     case sql::StatementKind::Crosstab:

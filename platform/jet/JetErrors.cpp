@@ -47,6 +47,7 @@ std::string_view ErrorText(int number) {
     case err::kFieldExists: return "No se puede definir un campo más de una vez.";
     case err::kIndexExists: return "El índice ya existe.";
     case err::kDiskFull: return "No hay espacio suficiente en el disco.";
+    case err::kIsamNotFound: return "No se encuentra el ISAM instalable.";
     case err::kDatabaseCorrupt: return "Formato de base de datos no reconocido.";
     case err::kCannotDeleteInUse: return "No se pudo bloquear la tabla: otro proceso la está usando.";
     default: return {};

@@ -68,6 +68,7 @@ inline constexpr int kNoIndexForSeek = 3019;             // operation invalid wi
 inline constexpr int kInvalidSeekComparison = 3015;      // not an index in this table (or bad Seek)
 inline constexpr int kItemAlreadyInCollection = 3367;    // cannot append: object already in collection
 inline constexpr int kCannotOpenMoreTables = 3014;
+inline constexpr int kIsamNotFound = 3170;                 // could not find installable ISAM
 
 }  // namespace jet::err
 

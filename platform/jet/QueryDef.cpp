@@ -3,6 +3,7 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Values.h"
 #include "platform/vb/VbError.h"
 
 namespace jet {
@@ -18,13 +19,16 @@ QueryDef::QueryDef(const DatabaseRef& db, std::string name, std::string jet_sql)
 
 void QueryDef::Prepare() {
     m_parameter_order.clear();
+    m_parameter_types.clear();
     if (m_sql.empty()) return;
     auto db = m_db.lock();
     if (!db) Raise(err::kObjectInvalidOrNotSet, m_name);
     const sql::Translation t = db->Translate(m_sql);
     std::vector<std::shared_ptr<Parameter>> params;
-    for (const auto& name : t.parameters) {
+    for (std::size_t i = 0; i < t.parameters.size(); ++i) {
+        const std::string& name = t.parameters[i];
         m_parameter_order.push_back(name);
+        m_parameter_types.push_back(i < t.parameter_types.size() ? t.parameter_types[i] : std::nullopt);
         if (m_parameters.Find(name)) {
             params.push_back(m_parameters.Find(name));
         } else {
@@ -53,10 +57,13 @@ void QueryDef::SQL(std::string_view jet_sql) {
 
 std::vector<vb::Variant> QueryDef::Values() const {
     std::vector<vb::Variant> values;
-    for (const auto& name : m_parameter_order) {
+    for (std::size_t i = 0; i < m_parameter_order.size(); ++i) {
+        const std::string& name = m_parameter_order[i];
         auto p = m_parameters.Find(name);
         if (!p || p->Value().IsEmpty()) Raise(err::kTooFewParameters, name);
-        values.push_back(p->Value());
+        // A declared type converts the value as Jet does ('05/01/2024' for a DateTime).
+        const auto& type = m_parameter_types[i];
+        values.push_back(type && !p->Value().IsNull() ? ToStored(*type, 0, p->Value()) : p->Value());
     }
     return values;
 }
@@ -82,6 +89,34 @@ RecordsetRef QueryDef::OpenRecordset(RecordsetType type, int options) {
     s.sql = t.sql;
     s.parameters = Values();
     return Recordset::Open(db, std::move(s), type == RecordsetType::Default ? RecordsetType::Dynaset : type, options);
+}
+
+jet::Fields& QueryDef::Fields() {
+    auto db = m_db.lock();
+    if (!db) Raise(err::kObjectInvalidOrNotSet, m_name);
+    std::vector<FieldRef> fields;
+    const sql::Translation t = db->Translate(m_sql);
+    if (t.kind == sql::StatementKind::Select || t.kind == sql::StatementKind::Crosstab) {
+        auto st = db->Conn().Prepare(t.sql);
+        for (int i = 0; i < st->ColumnCount(); ++i) {
+            const ResultColumn& rc = st->Column(i);
+            auto f = std::make_shared<Field>(rc.name, JetType::Memo, 0);
+            if (!rc.origin_table.empty() && (rc.origin_schema == "main" || rc.origin_schema.empty())) {
+                if (auto table = db->Cat().Table(rc.origin_table)) {
+                    if (const ColumnInfo* c = table->Column(rc.origin_column)) {
+                        f->m_info = *c;
+                        f->m_info.name = rc.name;
+                        f->m_source_table = table->name;
+                        f->m_source_field = c->name;
+                    }
+                }
+            }
+            f->m_info.ordinal = i;
+            fields.push_back(std::move(f));
+        }
+    }
+    m_fields.m_items = std::move(fields);
+    return m_fields;
 }
 
 void QueryDefs::Append(const QueryDefRef& query) {

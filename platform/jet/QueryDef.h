@@ -6,12 +6,14 @@
 // references without defining them; running it with a parameter left Empty raises 3061.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/jet/Collection.h"
 #include "platform/jet/Forward.h"
+#include "platform/jet/TableDef.h"
 #include "platform/vb/Variant.h"
 
 namespace jet {
@@ -42,6 +44,10 @@ public:
     // Changes the text (and the stored copy of a named query); 3075/3129 for bad SQL.
     void SQL(std::string_view jet_sql);
     jet::Parameters& Parameters() { return m_parameters; }
+    // The fields a query's rows have (none for an action query), with the Jet type of
+    // the table column each comes from; a computed one counts as Memo. Read afresh on
+    // every call, without running the query.
+    jet::Fields& Fields();
 
     void Execute(int options = 0);
     std::int64_t RecordsAffected() const { return m_records_affected; }
@@ -57,7 +63,9 @@ private:
     std::string m_name;
     std::string m_sql;
     jet::Parameters m_parameters;
+    jet::Fields m_fields;
     std::vector<std::string> m_parameter_order;  // as the translation numbers them
+    std::vector<std::optional<JetType>> m_parameter_types;
     std::int64_t m_records_affected = 0;
 };
 

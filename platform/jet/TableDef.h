@@ -58,6 +58,7 @@ private:
     friend class Fields;
     friend class Index;
     friend class Recordset;
+    friend class QueryDef;
     void Save();
 
     ColumnInfo m_info;
@@ -79,6 +80,7 @@ private:
     friend class TableDef;
     friend class Index;
     friend class Recordset;
+    friend class QueryDef;
     std::weak_ptr<TableDef> m_table;
     bool m_index_fields = false;
 };

@@ -230,3 +230,57 @@ TEST_F(SchemaTest, LinkedTableReadsTheOtherFile) {
 
 }  // namespace
 }  // namespace jet::testing
+
+namespace jet::testing {
+namespace {
+
+TEST_F(SchemaTest, QueryFieldsAndDeclaredParameterTypes) {
+    auto db = MakeArticulos("a.mdb", {{"Cafe", 1.2}, {"Te", 1.1}});
+    db->Execute("UPDATE Articulos SET Alta = #2024/01/06# WHERE Nombre = 'Te'");
+    auto qd = db->CreateQueryDef("Desde", "PARAMETERS Dia DateTime; SELECT Nombre, Precio * 2 AS Doble FROM Articulos "
+                                          "WHERE Alta >= Dia");
+    ASSERT_EQ(qd->Fields().Count(), 2);
+    EXPECT_EQ(qd->Fields().Item("Nombre")->Type(), JetType::Text);
+    EXPECT_EQ(qd->Fields().Item("Nombre")->Size(), 20);
+    EXPECT_EQ(qd->Fields().Item(1)->Name(), "Doble");
+    EXPECT_EQ(db->CreateQueryDef("", "DELETE * FROM Articulos")->Fields().Count(), 0);
+    // A date given as text is a date for a DateTime parameter, as in Jet.
+    qd->Parameters().Item("Dia")->Value(vb::Variant("2024/01/05"));
+    auto rs = qd->OpenRecordset(RecordsetType::Snapshot);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Value("Nombre").AsString(), "Te");
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+}
+
+TEST_F(SchemaTest, StatementsOnALinkedTableChangeItsOwnFile) {
+    MakeArticulos("origen.mdb", {{"Cafe", 1.2}})->Close();
+    auto db = m_engine.CreateDatabase(PathOf("local.mdb"));
+    auto link = db->CreateTableDef("ArtExt", 0, "Articulos", ";DATABASE=" + PathOf("origen.mdb"));
+    db->TableDefs().Append(link);
+    db->Execute("UPDATE ArtExt SET Precio = 2 WHERE Nombre = 'Cafe'");
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    db->Execute("INSERT INTO ArtExt (Nombre, Precio) VALUES ('Te', 1.1)");
+    db->TableDefs().Item("ArtExt")->RefreshLink();
+    DBEngine other;
+    auto origen = other.OpenDatabase(PathOf("origen.mdb"));
+    auto rs = origen->OpenRecordset("SELECT Nombre, Precio FROM Articulos ORDER BY ID", RecordsetType::Snapshot);
+    EXPECT_EQ(std::get<vb::Currency>(rs->Value("Precio").Raw()), vb::Currency(2));
+    rs->MoveNext();
+    EXPECT_EQ(rs->Value("Nombre").AsString(), "Te");
+    // The local file still holds only the link.
+    ASSERT_EQ(db->TableDefs().Count(), 1);
+    EXPECT_EQ(db->TableDefs().Item(0)->Connect(), ";DATABASE=" + PathOf("origen.mdb"));
+}
+
+TEST_F(SchemaTest, ExportToAFileKindWithoutWriterIsRefused) {
+    auto db = MakeArticulos("a.mdb", {{"Cafe", 1.2}});
+    for (const std::string& sql : {"SELECT * INTO [Hoja1] IN '" + PathOf("x.xls") + "' 'Excel 8.0;' FROM Articulos",
+                                  "SELECT * INTO [art] IN '" + PathOf("") + "' 'dBase III;' FROM Articulos"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(JetErrorOf([&] { db->Execute(sql); }), err::kIsamNotFound);
+    }
+}
+
+}  // namespace
+}  // namespace jet::testing
