@@ -12,6 +12,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace Mod_Global_Ferolt;
 
 // The fixed subfolder of the application folder named after the hotel exchange program.
@@ -67,8 +68,12 @@ void clsPizzaCfgPaths::Inicializar(std::string_view tmpPathArchivoIni, bool tmp_
     vb::TrapVoid("clsPizzaCfgPaths::Inicializar", [&] {
         const std::string archivo = tmpPathArchivoIni.empty() ? Ruta_INI_Principal() : std::string(tmpPathArchivoIni);
         m_ini.NombreArchivo(archivo);
-        const std::string carpeta_ini = os::MapPath(archivo).parent_path().string();
-        m_raiz = ConSeparador(carpeta_ini) + "Servidor/";
+        // The server folder beside the INI file. Names differing only in case were one
+        // folder where this data was first kept; here they would be two, with the
+        // databases in one and the server files in the other. So the folder is spelled
+        // as the company's server folder is, unless one of another case already exists.
+        const fs::path carpeta_ini = os::MapPath(archivo).parent_path();
+        m_raiz = ConSeparador(os::ResolveExisting(carpeta_ini / "servidor").string());
         m_raiz_vieja.clear();
         m_raiz_nueva.clear();
 

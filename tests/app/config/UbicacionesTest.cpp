@@ -30,7 +30,8 @@ TEST_F(UbicacionesTest, AnEmptyFileGetsEveryLocationWithItsDefault) {
     clsPizzaCfg cfg;
     cfg.Inicializar("", "");
     const clsPizzaCfgPaths& p = *cfg.DatosBases;
-    const std::string raiz = Empresa() + "Servidor/";
+    // One server folder for the databases and the server files alike.
+    const std::string raiz = Empresa() + "servidor/";
     EXPECT_EQ(p.Raiz(), raiz);
     EXPECT_EQ(p.PathVentas(), raiz + "Ventas.mdb");
     EXPECT_EQ(p.PathClientes(), raiz + "Clientes.mdb");
@@ -51,9 +52,10 @@ TEST_F(UbicacionesTest, UnusableStoredPathsFallBack) {
                                     "\nBase_Ventas=/otro/sitio\nBase_Clientes=_\nLugarDestino=_\n"
                                     "Base_Salones=/datos/salon    /Salones.mdb\nLugarDestinoD=/x/VENTAS.MDB\n"
                                     "Base_Mesas=/lejos/Mesas.mdb\n");
+    std::filesystem::create_directories(m_raiz / "empresa" / "SERVIDOR");
     clsPizzaCfgPaths p;
     p.Inicializar("", false);
-    const std::string raiz = Empresa() + "Servidor/";
+    const std::string raiz = Empresa() + "SERVIDOR/";  // the folder that exists, in its own spelling
     EXPECT_EQ(p.PathVentas(), raiz + "Ventas.mdb") << "a folder where a file belongs";
     EXPECT_EQ(Clave("Bases", "Base_Ventas"), raiz + "Ventas.mdb");
     EXPECT_EQ(p.PathClientes(), raiz + "Clientes.mdb");
