@@ -1,0 +1,226 @@
+// Repair of a damaged database: generate a new file of the same kind, copy the rows of
+// every local table over, keep the damaged file aside and put the new one in its place.
+#include <filesystem>
+
+#include "data/BloqueoBase.h"
+#include "data/cls_Db_Control.h"
+#include "data/schema/Esquema.h"
+#include "data/schema/mod_Generar_Bases.h"
+#include "platform/jet/Catalogue.h"
+#include "platform/jet/DBEngine.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Strings.h"
+#include "util/Servicios.h"
+#include "util/modGFArch.h"
+
+namespace fs = std::filesystem;
+
+namespace mod_Generar_Bases {
+
+namespace {
+
+constexpr int kPausaInfo = 3000;
+
+void Info(std::string_view texto) { Servicios::Info(Servicios::Traducir(texto), kPausaInfo); }
+
+void Avisar(const std::string& texto) {
+    Servicios::PeticionMsgBox q;
+    q.texto = texto;
+    q.timeout_segundos = 10;
+    Servicios::MsgBox(q);
+    Esquema::Registro(texto);
+}
+
+// Every ".mdb" (in any letter case) replaced by reemplazo.
+std::string CambiarMdb(std::string_view ruta, std::string_view reemplazo) {
+    std::string r(ruta);
+    for (auto pos = vb::InStr(1, r, ".mdb", vb::CompareMethod::Text); pos > 0;
+         pos = vb::InStr(pos + static_cast<std::int64_t>(reemplazo.size()), r, ".mdb", vb::CompareMethod::Text))
+        r.replace(static_cast<std::size_t>(pos - 1), 4, reemplazo);
+    return r;
+}
+
+void BorrarConCompaneros(const fs::path& p) {
+    std::error_code ec;
+    fs::remove(p, ec);
+    fs::remove(p.string() + "-wal", ec);
+    fs::remove(p.string() + "-shm", ec);
+}
+
+bool EsTexto(jet::JetType t) { return t == jet::JetType::Text || t == jet::JetType::Memo; }
+
+// Appends the rows of origen.tabla to destino.tabla_destino, column by column where
+// both tables have the column. A Null stays Null in a text column; in the others it
+// arrives as 0. Raises on the first row the destination refuses.
+std::int64_t CopiarFilas(const jet::DatabaseRef& origen, const jet::DatabaseRef& destino, const std::string& tabla,
+                         const std::string& tabla_destino) {
+    auto info_dest = destino->Cat().Table(tabla_destino);
+    auto info_orig = origen->Cat().Table(tabla);
+    if (!info_dest || !info_orig) return 0;
+    std::vector<std::pair<std::string, jet::JetType>> comunes;
+    for (const auto& c : info_orig->columns)
+        if (const auto* d = info_dest->Column(c.name)) comunes.emplace_back(d->name, d->type);
+    if (comunes.empty()) return 0;
+    std::string lista;
+    for (const auto& [n, t] : comunes) lista += (lista.empty() ? "" : ", ") + std::string("[") + n + "]";
+    auto rs = origen->OpenRecordset("SELECT " + lista + " FROM [" + tabla + "]", jet::RecordsetType::Snapshot);
+    auto ds = destino->OpenRecordset("SELECT " + lista + " FROM [" + tabla_destino + "]", jet::RecordsetType::Dynaset);
+    std::int64_t filas = 0;
+    while (!rs->Eof()) {
+        ds->AddNew();
+        for (std::size_t i = 0; i < comunes.size(); ++i) {
+            vb::Variant v = rs->Value(static_cast<int>(i));
+            if (v.IsNull() && !EsTexto(comunes[i].second)) v = vb::Variant::Long(0);
+            ds->SetValue(comunes[i].first, v);
+        }
+        ds->Update();
+        ++filas;
+        rs->MoveNext();
+    }
+    return filas;
+}
+
+// A table of the damaged file that the new schema lacks: made in the new file with the
+// same columns under a free "_Antigua" name.
+std::string CrearTablaConservada(const jet::DatabaseRef& destino, const jet::TableInfo& info) {
+    std::string nombre = info.name + "_Antigua";
+    for (int n = 2; destino->TableDefs().Find(nombre); ++n) nombre = info.name + "_Antigua" + std::to_string(n);
+    auto td = destino->CreateTableDef(nombre);
+    for (const auto& c : info.columns) {
+        auto f = td->CreateField(c.name, c.type, c.size);
+        if (EsTexto(c.type)) f->AllowZeroLength(true);
+        td->Fields().Append(f);
+    }
+    destino->TableDefs().Append(td);
+    return nombre;
+}
+
+void PasarDatos(const std::string& danada, const std::string& nueva) {
+    jet::DatabaseRef origen, destino;
+    try {
+        origen = jet::DBEngine::Default().OpenDatabase(danada, false, true);
+    } catch (const std::exception& e) {
+        Esquema::Registro("Reparación: la base " + danada + " no se puede leer (" + e.what() + "); queda vacía");
+        return;
+    }
+    try {
+        destino = jet::DBEngine::Default().OpenDatabase(nueva, false, false);
+    } catch (const std::exception& e) {
+        Esquema::Registro("Reparación: no se pudo abrir la base nueva " + nueva + ": " + e.what());
+        return;
+    }
+    std::vector<std::string> tablas;
+    try {
+        tablas = origen->Cat().TableNames();
+    } catch (const std::exception& e) {
+        Esquema::Registro("Reparación: no se pueden leer las tablas de " + danada + ": " + e.what());
+    }
+    for (const auto& nombre : tablas) {
+        if (nombre.empty() || vb::UCase(nombre).starts_with("MSYS")) continue;
+        std::shared_ptr<const jet::TableInfo> info;
+        try {
+            info = origen->Cat().Table(nombre);
+        } catch (...) {
+        }
+        if (!info || !info->connect.empty()) continue;
+        Info("Recuperando Tabla:" + nombre);
+        auto& c = destino->Conn();
+        try {
+            c.Exec("BEGIN IMMEDIATE");
+            std::string tabla_destino = nombre;
+            if (!destino->Cat().Table(nombre)) {
+                std::int64_t filas = 0;
+                auto rs = origen->OpenRecordset("SELECT Count(*) FROM [" + nombre + "]", jet::RecordsetType::Snapshot);
+                if (!rs->Eof()) filas = vb::CLng(rs->Value(0));
+                if (filas == 0) {
+                    c.Exec("ROLLBACK");
+                    continue;
+                }
+                tabla_destino = CrearTablaConservada(destino, *info);
+                Esquema::Registro("Reparación: la tabla " + nombre + " ya no es del esquema; sus " + std::to_string(filas) +
+                                  " filas se conservan en " + tabla_destino);
+            }
+            CopiarFilas(origen, destino, nombre, tabla_destino);
+            c.Exec("COMMIT");
+        } catch (const std::exception& e) {
+            try {
+                if (c.InTransaction()) c.Exec("ROLLBACK");
+                destino->SchemaRolledBack();
+            } catch (...) {
+            }
+            Esquema::Registro("Reparación: la tabla " + nombre + " no se pudo copiar (" + e.what() +
+                              "); sus filas siguen en la base dañada");
+        }
+    }
+    origen->Close();
+    destino->Close();
+}
+
+}  // namespace
+
+bool Reparar_Base(std::int32_t tipo, std::string_view ruta, bool sin_tactil) {
+    Info("Recuperando Base de datos:");
+    const std::string P(ruta);
+    const std::string nueva = CambiarMdb(P, "reparada.mdb");
+    const std::string conservada = CambiarMdb(P, "_Corrupta_.mdb");
+    if (nueva == P) {
+        Avisar(Servicios::Traducir("Error interno al reparar base de datos, No se puede continuar.") + " " + P);
+        return false;
+    }
+    const fs::path nativa = modGFArch::RutaNativa(P);
+    const fs::path nativa_nueva = modGFArch::RutaNativa(nueva);
+    const fs::path nativa_conservada = modGFArch::RutaNativa(conservada);
+    if (BloqueoBase::Retenido(BloqueoBase::Companero(nativa.string(), ".ldb"))) {
+        Avisar(Servicios::Traducir("No se puede reparar la base de datos: está abierta en otro puesto o programa.") + " " +
+               P);
+        return false;
+    }
+    BorrarConCompaneros(nativa_nueva);
+
+    Info("Generando Base de datos:");
+    Generar_Base(tipo, nueva, sin_tactil, false);
+
+    Info("Pasando datos:");
+    std::error_code ec;
+    if (fs::exists(nativa, ec)) PasarDatos(nativa.string(), nativa_nueva.string());
+
+    Info("Libernado base corrupta.");
+    if (fs::exists(nativa, ec)) {
+        // An earlier kept copy is moved on, never overwritten.
+        if (fs::exists(nativa_conservada, ec)) {
+            fs::path anterior;
+            for (int n = 1;; ++n) {
+                anterior = modGFArch::RutaNativa(CambiarMdb(P, "_Corrupta_" + std::to_string(n) + ".mdb"));
+                if (!fs::exists(anterior, ec)) break;
+            }
+            fs::rename(nativa_conservada, anterior, ec);
+            if (ec) {
+                Avisar("No se pudo apartar la copia dañada anterior " + nativa_conservada.string() + ": " + ec.message());
+                return false;
+            }
+            Esquema::Registro("Reparación: la copia dañada anterior pasa a " + anterior.string());
+        }
+        fs::rename(nativa, nativa_conservada, ec);
+        if (ec) {
+            Avisar("No se pudo apartar la base dañada " + P + ": " + ec.message());
+            return false;
+        }
+        // The engine's companions travel with the file they belong to.
+        for (const char* s : {"-wal", "-shm"}) {
+            std::error_code e2;
+            if (fs::exists(nativa.string() + s, e2)) fs::rename(nativa.string() + s, nativa_conservada.string() + s, e2);
+        }
+    }
+    Info("Copiando base recuperada.");
+    fs::rename(nativa_nueva, nativa, ec);
+    if (ec) {
+        Avisar("No se pudo poner la base reparada en " + P + ": " + ec.message());
+        return false;
+    }
+    Esquema::Registro("Reparación de " + P + " terminada; la base dañada queda en " + nativa_conservada.string());
+    return true;
+}
+
+}  // namespace mod_Generar_Bases
