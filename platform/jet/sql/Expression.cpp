@@ -29,6 +29,7 @@ struct FunctionInfo {
     const char* sqlite;
     int min_args, max_args;
     bool text;           // yields text
+    bool date = false;   // yields a date
 };
 
 constexpr FunctionInfo kFunctions[] = {
@@ -36,8 +37,8 @@ constexpr FunctionInfo kFunctions[] = {
     {"cint", "jet_cint", 1, 1, false},        {"cdbl", "jet_cdbl", 1, 1, false},
     {"csng", "jet_csng", 1, 1, false},        {"ccur", "jet_ccur", 1, 1, false},
     {"cbyte", "jet_cbyte", 1, 1, false},      {"cbool", "jet_cbool", 1, 1, false},
-    {"cdate", "jet_cdate", 1, 1, false},      {"cvdate", "jet_cdate", 1, 1, false},
-    {"datevalue", "jet_datevalue", 1, 1, false}, {"timevalue", "jet_timevalue", 1, 1, false},
+    {"cdate", "jet_cdate", 1, 1, false, true},      {"cvdate", "jet_cdate", 1, 1, false, true},
+    {"datevalue", "jet_datevalue", 1, 1, false, true}, {"timevalue", "jet_timevalue", 1, 1, false, true},
     {"cstr", "jet_cstr", 1, 1, true},         {"str", "jet_str", 1, 1, true},
     {"format", "jet_format", 1, 2, true},     {"int", "jet_int", 1, 1, false},
     {"fix", "jet_fix", 1, 1, false},          {"abs", "jet_abs", 1, 1, false},
@@ -52,14 +53,14 @@ constexpr FunctionInfo kFunctions[] = {
     {"string", "jet_string", 2, 2, true},     {"chr", "jet_chr", 1, 1, true},
     {"asc", "jet_asc", 1, 1, false},          {"strcomp", "jet_strcomp", 2, 3, false},
     {"strreverse", "jet_strreverse", 1, 1, true},
-    {"date", "jet_date", 0, 0, false},        {"time", "jet_time", 0, 0, false},
-    {"now", "jet_now", 0, 0, false},          {"year", "jet_year", 1, 1, false},
+    {"date", "jet_date", 0, 0, false, true},        {"time", "jet_time", 0, 0, false, true},
+    {"now", "jet_now", 0, 0, false, true},          {"year", "jet_year", 1, 1, false},
     {"month", "jet_month", 1, 1, false},      {"day", "jet_day", 1, 1, false},
     {"hour", "jet_hour", 1, 1, false},        {"minute", "jet_minute", 1, 1, false},
     {"second", "jet_second", 1, 1, false},    {"weekday", "jet_weekday", 1, 2, false},
-    {"dateadd", "jet_dateadd", 3, 3, false},  {"datediff", "jet_datediff", 3, 5, false},
-    {"datepart", "jet_datepart", 2, 4, false}, {"dateserial", "jet_dateserial", 3, 3, false},
-    {"timeserial", "jet_timeserial", 3, 3, false}, {"isnumeric", "jet_isnumeric", 1, 1, false},
+    {"dateadd", "jet_dateadd", 3, 3, false, true},  {"datediff", "jet_datediff", 3, 5, false},
+    {"datepart", "jet_datepart", 2, 4, false}, {"dateserial", "jet_dateserial", 3, 3, false, true},
+    {"timeserial", "jet_timeserial", 3, 3, false, true}, {"isnumeric", "jet_isnumeric", 1, 1, false},
     {"isdate", "jet_isdate", 1, 1, false},    {"genguid", "jet_genguid", 0, 0, true},
 };
 
@@ -83,6 +84,8 @@ bool IsReservedWord(const Token& t) {
 bool IsTextType(std::optional<JetType> t) {
     return t && (*t == JetType::Text || *t == JetType::Memo || *t == JetType::Guid);
 }
+
+bool DateOrNull(const Expr& e) { return e.is_date || e.kind == Expr::Kind::Null; }
 
 Expr Bool(std::string sql) {
     Expr e;
@@ -192,6 +195,7 @@ Expr Parser::ResolveName(std::string qualifier, std::string column) {
         e.column = column;
         e.type = type;
         e.is_text = IsTextType(type);
+        e.is_date = type == JetType::Date;
         e.sql = QuoteName(column);
         return e;
     }
@@ -206,6 +210,7 @@ Expr Parser::ResolveName(std::string qualifier, std::string column) {
     e.column = column;
     e.type = ColumnType(qualifier, column);
     e.is_text = IsTextType(e.type);
+    e.is_date = e.type == JetType::Date;
     e.sql = QuoteName(s->ref) + "." + QuoteName(column);
     return e;
 }
@@ -213,7 +218,9 @@ Expr Parser::ResolveName(std::string qualifier, std::string column) {
 std::string Parser::ValueSql(const Expr& e) { return e.is_bool ? "(-" + e.sql + ")" : e.sql; }
 
 std::string Parser::ArgSql(const Expr& e) const {
-    if (e.kind == Expr::Kind::Column && e.type == JetType::Date) return "jet_asdate(" + e.sql + ")";
+    // A serial that stands for a date is handed to the Jet functions as a date, so that
+    // 'x' & Fecha, CStr(Max(Fecha)) and Like read it as Jet shows it.
+    if (e.is_date) return "jet_asdate(" + e.sql + ")";
     return ValueSql(e);
 }
 
@@ -235,6 +242,7 @@ Expr Parser::CoerceToType(const Expr& value, std::optional<JetType> type) const 
 }
 
 Expr Parser::Coerce(const Expr& value, const Expr& against) const {
+    if (against.is_date) return CoerceToType(value, JetType::Date);
     if (against.kind != Expr::Kind::Column) return value;
     return CoerceToType(value, against.type);
 }
@@ -363,6 +371,8 @@ Expr Parser::ParseAdditive() {
             e.is_text = left.is_text && right.is_text;
         } else {
             e.sql = "(" + left.sql + (plus ? " + " : " - ") + right.sql + ")";
+            // date ± days is a date; date - date is a number of days.
+            e.is_date = plus ? left.is_date != right.is_date : left.is_date && !right.is_date;
         }
         left = e;
     }
@@ -467,6 +477,7 @@ Expr Parser::ParsePrimary() {
         if (!serial) Fail("#" + t.text + "#");
         Next();
         e.kind = Expr::Kind::Date;
+        e.is_date = true;
         e.sql = FormatSerial(*serial);
         return e;
     }
@@ -539,7 +550,7 @@ Expr Parser::ParseCall(const std::string& name) {
     Expr e;
     if (aggregate) {
         std::string arg;
-        bool text = false;
+        bool text = false, date = false;
         if (lower == "count" && AcceptSymbol("*")) {
             arg = m_pivot_filter.empty() ? "*" : "CASE WHEN " + m_pivot_filter + " THEN 1 END";
         } else {
@@ -550,6 +561,7 @@ Expr Parser::ParseCall(const std::string& name) {
             } else {
                 Expr a = ParseExpr();
                 text = a.is_text;
+                date = a.is_date;
                 arg = ValueSql(a);
                 if (!m_pivot_filter.empty()) arg = "CASE WHEN " + m_pivot_filter + " THEN " + arg + " END";
             }
@@ -558,6 +570,7 @@ Expr Parser::ParseCall(const std::string& name) {
         std::string fn = lower == "first" ? "jet_first" : lower == "last" ? "jet_last" : lower;
         e.kind = Expr::Kind::Aggregate;
         e.is_text = text && lower != "count" && lower != "sum" && lower != "avg";
+        e.is_date = date && lower != "count" && lower != "sum";
         e.sql = fn + "(" + arg + ")";
         // A crosstab cell without rows is empty in Jet, counts included.
         if (!m_pivot_filter.empty() && lower == "count") e.sql = "NULLIF(" + e.sql + ", 0)";
@@ -575,12 +588,14 @@ Expr Parser::ParseCall(const std::string& name) {
     if (lower == "iif") {
         arity(3, 3);
         e.is_text = args[1].is_text || args[2].is_text;
+        e.is_date = DateOrNull(args[1]) && DateOrNull(args[2]) && (args[1].is_date || args[2].is_date);
         e.sql = "(CASE WHEN " + args[0].sql + " THEN " + ValueSql(args[1]) + " ELSE " + ValueSql(args[2]) + " END)";
         return e;
     }
     if (lower == "nz") {
         arity(1, 2);
         e.is_text = args[0].is_text || args.size() == 1 || args[1].is_text;
+        e.is_date = args[0].is_date && args.size() == 2 && args[1].is_date;
         e.sql = "COALESCE(" + ValueSql(args[0]) + ", " + (args.size() == 2 ? ValueSql(args[1]) : std::string("''")) + ")";
         return e;
     }
@@ -615,6 +630,7 @@ Expr Parser::ParseCall(const std::string& name) {
     if (!f) RaiseSql(3085, name);
     arity(static_cast<std::size_t>(f->min_args), static_cast<std::size_t>(f->max_args));
     e.is_text = f->text;
+    e.is_date = f->date;
     e.sql = std::string(f->sqlite) + "(";
     for (std::size_t i = 0; i < args.size(); ++i) e.sql += (i ? ", " : "") + ArgSql(args[i]);
     e.sql += ")";

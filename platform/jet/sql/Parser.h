@@ -21,6 +21,7 @@ struct Expr {
     Kind kind = Kind::Other;
     bool is_text = false;        // yields text (literal, &, text functions, Text/Memo column)
     bool is_bool = false;        // a comparison or logical result: SQLite's 1 where Jet has -1
+    bool is_date = false;        // a date held as its serial (Date column, #literal#, Max of dates, date + n)
     std::string qualifier;       // Column: table or alias as written ("" when unqualified)
     std::string column;          // Column: the name
     std::string value;           // String: the literal's value

@@ -130,6 +130,21 @@ TEST_F(ExpressionTest, DatesAreOleSerials) {
         {"Date()", "45458"},
         {"Now()", "45458.5"},
         {"IIf(Fecha < Date(), 'antes', 'después')", "antes"},
+        // Whatever stands for a date is shown as a date when it becomes text.
+        {"'D' & #2024-01-05#", "D05/01/2024"},
+        {"'D' & (Fecha + 1)", "D06/03/2024 10:30:00"},
+        {"'D' & (1 + Fecha)", "D06/03/2024 10:30:00"},
+        {"'D' & (Fecha - 0.4375)", "D05/03/2024"},
+        {"'D' & (Fecha - #2024-03-04#)", "D1,4375"},  // days between two dates
+        {"'D' & Max(Fecha)", "D05/03/2024 10:30:00"},
+        {"'D' & IIf(Id = 1, Fecha, Null)", "D05/03/2024 10:30:00"},
+        {"'D' & Nz(Fecha, Date())", "D05/03/2024 10:30:00"},
+        {"CStr(DateSerial(2024, 1, 5))", "05/01/2024"},
+        {"Left(Fecha + 1, 5)", "06/03"},
+        {"IIf((Fecha + 1) Like '06/03/*', 'si', 'no')", "si"},
+        {"'D' & Count(Fecha)", "D1"},
+        {"IIf(Fecha + 1 > '05/03/2024', 'si', 'no')", "si"},  // text against a date is read as a date
+        {"IIf(DateAdd('d', -1, Fecha) Between '01/03/2024' And '04/03/2024 12:00', 'si', 'no')", "si"},
     };
     for (const auto& c : cases) EXPECT_EQ(Eval(c.expr), c.expected) << c.expr;
     vb::SetClockForTests(vb::OleDate());
