@@ -247,7 +247,8 @@ void Aplicar_Efecto_Render(gdi::Dc& dc, const Rect& r, std::int32_t kind, const 
 void Fijar_Efecto_Render(std::int32_t kind);
 void Dimensionar_Nucleo(std::int32_t size);
 void Construir_Nucleo();
-// The two render buffers (created on first use), for the pixel filters and tests.
+// The two render buffers (created on first use), for the pixel filters and tests:
+// 0 the first (input), 1 the second (result).
 clsIDCData& Buffer_Efecto(int which);
 
 // ---- faces ----
