@@ -93,6 +93,7 @@ bool AddRowKey(Database& db, RecordsetSource& source) {
     const std::size_t list = SelectListStart(source.sql);
     if (list == std::string::npos) return false;
     std::string table;
+    std::string schema;
     int columns = 0;
     {
         auto st = db.Conn().Prepare(source.sql);
@@ -100,16 +101,26 @@ bool AddRowKey(Database& db, RecordsetSource& source) {
         for (int i = 0; i < columns; ++i) {
             const ResultColumn& c = st->Column(i);
             if (c.origin_table.empty()) continue;
-            if (c.origin_schema != "main") return false;
+            if (c.origin_schema == "temp") return false;
             if (table.empty()) {
                 table = c.origin_table;
-            } else if (!SameName(table, c.origin_table)) {
+                schema = c.origin_schema;
+            } else if (!SameName(table, c.origin_table) || schema != c.origin_schema) {
                 return false;
             }
         }
     }
     if (table.empty()) return false;
-    auto info = db.Cat().Table(table);
+    // A linked table's rows are read from its source table in the attached file, and
+    // written back there.
+    std::shared_ptr<const TableInfo> info;
+    if (schema == "main" || schema.empty()) {
+        schema.clear();
+        info = db.Cat().Table(table);
+    } else {
+        Catalogue other(db.Conn(), schema);
+        info = other.Table(table);
+    }
     if (!info || !info->connect.empty()) return false;
     for (const auto& q : Qualifiers(source.sql, table)) {
         std::string injected = source.sql.substr(0, list) + " " + q + ".rowid AS " + std::string(kKeyColumn) + "," +
@@ -122,6 +133,7 @@ bool AddRowKey(Database& db, RecordsetSource& source) {
         }
         source.sql = std::move(injected);
         source.base_table = info->name;
+        source.base_schema = schema;
         source.keyed = true;
         return true;
     }
@@ -190,7 +202,8 @@ void Recordset::DescribeColumns(const Statement& st, int first) {
                     typed = true;
                 }
             }
-            if (m_source.keyed && (rc.origin_schema == "main" || rc.origin_schema.empty()) &&
+            const std::string base_schema = m_source.base_schema.empty() ? "main" : m_source.base_schema;
+            if (m_source.keyed && (rc.origin_schema.empty() ? "main" : rc.origin_schema) == base_schema &&
                 SameName(rc.origin_table, m_source.base_table) && !(m_options & option::kReadOnly)) {
                 col.origin = rc.origin_column;
             }
@@ -353,13 +366,18 @@ void Recordset::PrepareFetch() {
                                                " = ?" + std::to_string(m_source.parameters.size() + 1));
 }
 
+std::string Recordset::BaseTableSql() const {
+    const std::string table = QuoteIdentifier(m_source.base_table);
+    return m_source.base_schema.empty() ? table : QuoteIdentifier(m_source.base_schema) + "." + table;
+}
+
 // The table's own columns of a row, by row id; Null for computed columns.
 std::string Recordset::FetchSql() const {
     std::string cols;
     for (const auto& c : m_columns) {
         cols += (cols.empty() ? "" : ", ") + (c.origin.empty() ? std::string("NULL") : QuoteIdentifier(c.origin));
     }
-    return "SELECT " + cols + " FROM " + QuoteIdentifier(m_source.base_table) + " WHERE rowid = ?1";
+    return "SELECT " + cols + " FROM " + BaseTableSql() + " WHERE rowid = ?1";
 }
 
 void Recordset::FetchCurrent() const {
@@ -919,7 +937,7 @@ void Recordset::Update() {
             Raise(err::kZeroLengthNotAllowed, c.info.name);
         }
     }
-    const std::string table = QuoteIdentifier(m_source.base_table);
+    const std::string table = BaseTableSql();
     std::vector<vb::Variant> binds;
     std::string sql;
     if (m_edit_mode == jet::EditMode::Add) {
@@ -982,7 +1000,7 @@ void Recordset::Delete() {
     m_edit_mode = jet::EditMode::None;
     CheckCurrent();
     const std::int64_t key = CurrentKey();
-    Statement& st = Cached("DELETE FROM " + QuoteIdentifier(m_source.base_table) + " WHERE rowid = ?1");
+    Statement& st = Cached("DELETE FROM " + BaseTableSql() + " WHERE rowid = ?1");
     {
         ResetGuard guard(st);
         st.Bind(1, vb::Variant(static_cast<double>(key)));

@@ -38,6 +38,7 @@ struct RecordsetSource {
     std::string sql;               // engine text
     std::vector<vb::Variant> parameters;  // stored form, bound as ?1, ?2...
     std::string base_table;        // keyed sources: the table the rows belong to
+    std::string base_schema;       // its attached file's alias (a linked table); empty: this file
     bool keyed = false;
 };
 
@@ -160,6 +161,7 @@ private:
     vb::Variant Shown(int column, const vb::Variant& stored) const;
     std::int64_t CurrentKey() const;
     std::string FetchSql() const;
+    std::string BaseTableSql() const;  // the base table, schema-qualified when attached
 
     // table-type; direction 0 first, 1 next, -1 previous, 2 last
     void TableMove(int direction);

@@ -262,12 +262,26 @@ TEST_F(SchemaTest, StatementsOnALinkedTableChangeItsOwnFile) {
     EXPECT_EQ(db->RecordsAffected(), 1);
     db->Execute("INSERT INTO ArtExt (Nombre, Precio) VALUES ('Te', 1.1)");
     db->TableDefs().Item("ArtExt")->RefreshLink();
+    // A dynaset on the link edits and adds rows of the source table too.
+    auto dyn = db->OpenRecordset("SELECT Nombre, Precio FROM ArtExt WHERE Nombre = 'Te'", RecordsetType::Dynaset);
+    ASSERT_TRUE(dyn->Updatable());
+    dyn->Edit();
+    dyn->SetValue("Precio", vb::Variant(1.3));
+    dyn->Update();
+    dyn->AddNew();
+    dyn->SetValue("Nombre", vb::Variant("Zumo"));
+    dyn->Update();
+    dyn->Bookmark(dyn->LastModified());
+    EXPECT_EQ(dyn->Value("Nombre").AsString(), "Zumo");
     DBEngine other;
     auto origen = other.OpenDatabase(PathOf("origen.mdb"));
     auto rs = origen->OpenRecordset("SELECT Nombre, Precio FROM Articulos ORDER BY ID", RecordsetType::Snapshot);
     EXPECT_EQ(std::get<vb::Currency>(rs->Value("Precio").Raw()), vb::Currency(2));
     rs->MoveNext();
     EXPECT_EQ(rs->Value("Nombre").AsString(), "Te");
+    EXPECT_EQ(std::get<vb::Currency>(rs->Value("Precio").Raw()), vb::Currency::FromDouble(1.3));
+    rs->MoveNext();
+    EXPECT_EQ(rs->Value("Nombre").AsString(), "Zumo");
     // The local file still holds only the link.
     ASSERT_EQ(db->TableDefs().Count(), 1);
     EXPECT_EQ(db->TableDefs().Item(0)->Connect(), ";DATABASE=" + PathOf("origen.mdb"));
