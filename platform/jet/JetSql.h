@@ -109,6 +109,10 @@ struct Translation {
     // caller can convert what it binds as Jet would ('05/01/2024' for a DateTime).
     std::vector<std::optional<JetType>> parameter_types;
     std::optional<DdlInfo> ddl;
+    // SELECT and crosstab: Jet's type of each result column (Date for Fecha + 1, Currency
+    // for Sum of a Currency column, Boolean for a comparison...), nullopt where unknown.
+    // Empty when the select list holds * or t.*, whose columns the reader cannot count.
+    std::vector<std::optional<JetType>> column_types;
     // INSERT/UPDATE/DELETE/SELECT INTO target (and the table of DDL statements).
     std::string target_table;
     // SELECT INTO / INSERT INTO a file of another kind: sql is then only the SELECT whose

@@ -30,13 +30,14 @@ struct FunctionInfo {
     int min_args, max_args;
     bool text;           // yields text
     bool date = false;   // yields a date
+    std::optional<JetType> type = std::nullopt;  // of the value, when always the same
 };
 
 constexpr FunctionInfo kFunctions[] = {
-    {"val", "jet_val", 1, 1, false},          {"clng", "jet_clng", 1, 1, false},
-    {"cint", "jet_cint", 1, 1, false},        {"cdbl", "jet_cdbl", 1, 1, false},
-    {"csng", "jet_csng", 1, 1, false},        {"ccur", "jet_ccur", 1, 1, false},
-    {"cbyte", "jet_cbyte", 1, 1, false},      {"cbool", "jet_cbool", 1, 1, false},
+    {"val", "jet_val", 1, 1, false, false, JetType::Double},          {"clng", "jet_clng", 1, 1, false, false, JetType::Long},
+    {"cint", "jet_cint", 1, 1, false, false, JetType::Integer},        {"cdbl", "jet_cdbl", 1, 1, false, false, JetType::Double},
+    {"csng", "jet_csng", 1, 1, false, false, JetType::Single},        {"ccur", "jet_ccur", 1, 1, false, false, JetType::Currency},
+    {"cbyte", "jet_cbyte", 1, 1, false, false, JetType::Byte},      {"cbool", "jet_cbool", 1, 1, false, false, JetType::Boolean},
     {"cdate", "jet_cdate", 1, 1, false, true},      {"cvdate", "jet_cdate", 1, 1, false, true},
     {"datevalue", "jet_datevalue", 1, 1, false, true}, {"timevalue", "jet_timevalue", 1, 1, false, true},
     {"cstr", "jet_cstr", 1, 1, true},         {"str", "jet_str", 1, 1, true},
@@ -45,7 +46,7 @@ constexpr FunctionInfo kFunctions[] = {
     {"sgn", "jet_sgn", 1, 1, false},          {"sqr", "jet_sqr", 1, 1, false},
     {"round", "jet_round", 1, 2, false},      {"left", "jet_left", 2, 2, true},
     {"right", "jet_right", 2, 2, true},       {"mid", "jet_mid", 2, 3, true},
-    {"len", "jet_len", 1, 1, false},          {"instr", "jet_instr", 2, 4, false},
+    {"len", "jet_len", 1, 1, false, false, JetType::Long},          {"instr", "jet_instr", 2, 4, false},
     {"instrrev", "jet_instrrev", 2, 4, false}, {"ucase", "jet_ucase", 1, 1, true},
     {"lcase", "jet_lcase", 1, 1, true},       {"trim", "jet_trim", 1, 1, true},
     {"ltrim", "jet_ltrim", 1, 1, true},       {"rtrim", "jet_rtrim", 1, 1, true},
@@ -54,14 +55,14 @@ constexpr FunctionInfo kFunctions[] = {
     {"asc", "jet_asc", 1, 1, false},          {"strcomp", "jet_strcomp", 2, 3, false},
     {"strreverse", "jet_strreverse", 1, 1, true},
     {"date", "jet_date", 0, 0, false, true},        {"time", "jet_time", 0, 0, false, true},
-    {"now", "jet_now", 0, 0, false, true},          {"year", "jet_year", 1, 1, false},
-    {"month", "jet_month", 1, 1, false},      {"day", "jet_day", 1, 1, false},
+    {"now", "jet_now", 0, 0, false, true},          {"year", "jet_year", 1, 1, false, false, JetType::Integer},
+    {"month", "jet_month", 1, 1, false, false, JetType::Integer},      {"day", "jet_day", 1, 1, false, false, JetType::Integer},
     {"hour", "jet_hour", 1, 1, false},        {"minute", "jet_minute", 1, 1, false},
     {"second", "jet_second", 1, 1, false},    {"weekday", "jet_weekday", 1, 2, false},
     {"dateadd", "jet_dateadd", 3, 3, false, true},  {"datediff", "jet_datediff", 3, 5, false},
     {"datepart", "jet_datepart", 2, 4, false}, {"dateserial", "jet_dateserial", 3, 3, false, true},
-    {"timeserial", "jet_timeserial", 3, 3, false, true}, {"isnumeric", "jet_isnumeric", 1, 1, false},
-    {"isdate", "jet_isdate", 1, 1, false},    {"genguid", "jet_genguid", 0, 0, true},
+    {"timeserial", "jet_timeserial", 3, 3, false, true}, {"isnumeric", "jet_isnumeric", 1, 1, false, false, JetType::Boolean},
+    {"isdate", "jet_isdate", 1, 1, false, false, JetType::Boolean},    {"genguid", "jet_genguid", 0, 0, true},
 };
 
 const FunctionInfo* FindFunction(std::string_view lower) {
@@ -87,6 +88,14 @@ bool IsTextType(std::optional<JetType> t) {
 
 bool DateOrNull(const Expr& e) { return e.is_date || e.kind == Expr::Kind::Null; }
 
+// The type of a value that is one of two (IIf, Nz): theirs when they agree, a Null aside.
+std::optional<JetType> CommonType(const Expr& a, const Expr& b) {
+    if (a.kind == Expr::Kind::Null) return b.ResultType();
+    if (b.kind == Expr::Kind::Null) return a.ResultType();
+    auto ta = a.ResultType(), tb = b.ResultType();
+    return ta == tb ? ta : std::nullopt;
+}
+
 Expr Bool(std::string sql) {
     Expr e;
     e.sql = std::move(sql);
@@ -95,6 +104,15 @@ Expr Bool(std::string sql) {
 }
 
 }  // namespace
+
+std::optional<JetType> Expr::ResultType() const {
+    if (kind == Kind::Column && type) return type;
+    if (is_date) return JetType::Date;
+    if (is_bool || kind == Kind::Boolean) return JetType::Boolean;
+    if (value_type) return value_type;
+    if (is_text) return JetType::Text;
+    return std::nullopt;
+}
 
 std::string QuoteName(std::string_view name) {
     std::string out = "\"";
@@ -459,6 +477,7 @@ Expr Parser::ParsePrimary() {
     case TokenKind::Number:
         e.kind = Expr::Kind::Number;
         e.sql = Next().text;
+        e.value_type = e.sql.find_first_not_of("0123456789") == std::string::npos ? JetType::Long : JetType::Double;
         return e;
     case TokenKind::String:
         e.kind = Expr::Kind::String;
@@ -551,6 +570,7 @@ Expr Parser::ParseCall(const std::string& name) {
     if (aggregate) {
         std::string arg;
         bool text = false, date = false;
+        std::optional<JetType> arg_type;
         if (lower == "count" && AcceptSymbol("*")) {
             arg = m_pivot_filter.empty() ? "*" : "CASE WHEN " + m_pivot_filter + " THEN 1 END";
         } else {
@@ -562,6 +582,9 @@ Expr Parser::ParseCall(const std::string& name) {
                 Expr a = ParseExpr();
                 text = a.is_text;
                 date = a.is_date;
+                arg_type = a.ResultType();
+                if (arg_type == JetType::Boolean || arg_type == JetType::Byte || arg_type == JetType::Integer)
+                    arg_type = JetType::Long;  // sums and the like of small numbers widen
                 arg = ValueSql(a);
                 if (!m_pivot_filter.empty()) arg = "CASE WHEN " + m_pivot_filter + " THEN " + arg + " END";
             }
@@ -571,6 +594,13 @@ Expr Parser::ParseCall(const std::string& name) {
         e.kind = Expr::Kind::Aggregate;
         e.is_text = text && lower != "count" && lower != "sum" && lower != "avg";
         e.is_date = date && lower != "count" && lower != "sum";
+        if (lower == "count") e.value_type = JetType::Long;
+        else if (lower == "avg") e.value_type = arg_type == JetType::Currency ? JetType::Currency : JetType::Double;
+        else if (lower == "sum")
+            e.value_type = arg_type == JetType::Currency ? JetType::Currency
+                           : arg_type == JetType::Single || arg_type == JetType::Double ? JetType::Double
+                           : arg_type ? JetType::Long : std::optional<JetType>{};
+        else e.value_type = arg_type;
         e.sql = fn + "(" + arg + ")";
         // A crosstab cell without rows is empty in Jet, counts included.
         if (!m_pivot_filter.empty() && lower == "count") e.sql = "NULLIF(" + e.sql + ", 0)";
@@ -589,6 +619,7 @@ Expr Parser::ParseCall(const std::string& name) {
         arity(3, 3);
         e.is_text = args[1].is_text || args[2].is_text;
         e.is_date = DateOrNull(args[1]) && DateOrNull(args[2]) && (args[1].is_date || args[2].is_date);
+        e.value_type = CommonType(args[1], args[2]);
         e.sql = "(CASE WHEN " + args[0].sql + " THEN " + ValueSql(args[1]) + " ELSE " + ValueSql(args[2]) + " END)";
         return e;
     }
@@ -596,6 +627,7 @@ Expr Parser::ParseCall(const std::string& name) {
         arity(1, 2);
         e.is_text = args[0].is_text || args.size() == 1 || args[1].is_text;
         e.is_date = args[0].is_date && args.size() == 2 && args[1].is_date;
+        if (args.size() == 2) e.value_type = CommonType(args[0], args[1]);
         e.sql = "COALESCE(" + ValueSql(args[0]) + ", " + (args.size() == 2 ? ValueSql(args[1]) : std::string("''")) + ")";
         return e;
     }
@@ -624,6 +656,7 @@ Expr Parser::ParseCall(const std::string& name) {
     if (lower == "isnull") {
         arity(1, 1);
         e.sql = "(-(" + args[0].sql + " IS NULL))";
+        e.value_type = JetType::Boolean;
         return e;
     }
     const FunctionInfo* f = FindFunction(lower);
@@ -631,6 +664,7 @@ Expr Parser::ParseCall(const std::string& name) {
     arity(static_cast<std::size_t>(f->min_args), static_cast<std::size_t>(f->max_args));
     e.is_text = f->text;
     e.is_date = f->date;
+    e.value_type = f->type;
     e.sql = std::string(f->sqlite) + "(";
     for (std::size_t i = 0; i < args.size(); ++i) e.sql += (i ? ", " : "") + ArgSql(args[i]);
     e.sql += ")";

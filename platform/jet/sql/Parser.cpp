@@ -112,6 +112,7 @@ Translation Parser::Run() {
         SelectParts single;
         sql = ParseQuery(true, &single, &kind);
         m_result.kind = kind;
+        m_result.column_types = ColumnTypes(single.items);
         if (kind == StatementKind::SelectInto) {
             m_result.target_table = single.into_plain;
             m_result.external = single.into_external;

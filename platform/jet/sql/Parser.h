@@ -26,6 +26,10 @@ struct Expr {
     std::string column;          // Column: the name
     std::string value;           // String: the literal's value
     std::optional<JetType> type; // Column: declared type when the context knows it
+    std::optional<JetType> value_type;  // other kinds: the type of the value when it is known
+
+    // What a recordset field holding this value is: Jet's type of the result column.
+    std::optional<JetType> ResultType() const;
 };
 
 // A table, stored query or sub-query in FROM (or the target of UPDATE/DELETE).
@@ -49,6 +53,7 @@ struct OrderTerm {
 
 struct SelectItem {
     std::string sql;
+    std::optional<JetType> type;  // of the result column; nullopt when unknown or for *
     std::string alias;  // empty when the item is *, t.* or a plain column
     std::string column;  // a plain column's name (the name of its result column)
 };
@@ -174,6 +179,9 @@ private:
     mutable bool m_attached = false;              // IN 'file' asked the context to attach
     bool m_union_order = false;                   // reading a later member of a UNION
 };
+
+// The result types of a select list; empty when it holds * or t.*.
+std::vector<std::optional<JetType>> ColumnTypes(const std::vector<SelectItem>& items);
 
 // Throws vb::VbError with Jet's number and its Spanish text, then detail in brackets.
 [[noreturn]] void RaiseSql(int number, std::string_view detail);

@@ -64,6 +64,7 @@ void Parser::ParseSelectList(SelectParts& parts) {
             // DISTINCT, UNION, ORDER BY its name and TOP's ties.
             if (e.is_text && e.kind != Expr::Kind::Column) item.sql = "(" + item.sql + ") COLLATE JETES";
             const std::string value_sql = item.sql;
+            item.type = e.ResultType();
             if (AcceptWord("As")) {
                 // Jet also takes a quoted text as the name: AS 'ICO'.
                 item.alias = Peek().Is(TokenKind::String) ? Next().text : ReadName();
@@ -419,9 +420,9 @@ std::string Parser::ParseQuery(bool allow_into, SelectParts* single, StatementKi
         all_flags.push_back(AcceptWord("All"));
     }
     --m_depth;
+    if (single && !members[0].composed) *single = members[0].parts;
     if (members.size() == 1) {
         if (members[0].composed) return members[0].sql;
-        if (single) *single = members[0].parts;
         if (kind) *kind = members[0].parts.into_plain.empty() ? StatementKind::Select : StatementKind::SelectInto;
         return ComposeSelect(members[0].parts, true);
     }
@@ -529,6 +530,7 @@ std::string Parser::ParseTransform() {
         SelectItem item;
         item.alias = name;
         item.sql = cell.sql + " AS " + QuoteName(name);
+        item.type = cell.ResultType();
         p.items.push_back(item);
     }
     m_pos = end_pos;
@@ -540,7 +542,17 @@ std::string Parser::ParseTransform() {
             t.sql = t.rank_sql = g;
             p.order.push_back(t);
         }
+    m_result.column_types = ColumnTypes(p.items);
     return ComposeSelect(p, true);
+}
+
+std::vector<std::optional<JetType>> ColumnTypes(const std::vector<SelectItem>& items) {
+    std::vector<std::optional<JetType>> types;
+    for (const auto& item : items) {
+        if (item.sql.ends_with("*")) return {};
+        types.push_back(item.type);
+    }
+    return types;
 }
 
 }  // namespace jet::sql

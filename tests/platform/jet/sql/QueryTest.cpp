@@ -194,6 +194,29 @@ TEST_F(QueryTest, ParametersDeclaredAndUnknownNames) {
     EXPECT_THAT(Translate("SELECT Articulo FROM Ventas WHERE Id = [tmpId]").parameters, ElementsAre("tmpId"));
 }
 
+TEST_F(QueryTest, ResultColumnsCarryJetsTypes) {
+    using T = std::optional<JetType>;
+    struct Case {
+        const char* sql;
+        std::vector<T> types;
+    };
+    const Case cases[] = {
+        {"SELECT Id, Articulo, Total, Fecha FROM Ventas",
+         {JetType::Long, JetType::Text, JetType::Currency, JetType::Date}},
+        {"SELECT Fecha + 1, Fecha - Fecha, Total = 0, 'x' & Id, 1, 1.5 FROM Ventas",
+         {JetType::Date, T{}, JetType::Boolean, JetType::Text, JetType::Long, JetType::Double}},
+        {"SELECT Sum(Total), Avg(Total), Count(*), Max(Fecha), Sum(Id), First(Articulo) FROM Ventas",
+         {JetType::Currency, JetType::Currency, JetType::Long, JetType::Date, JetType::Long, JetType::Text}},
+        {"SELECT CCur(Id), CLng(Total), IIf(Id > 1, Fecha, Null), Nz(Total, 0), IIf(Id > 1, 'a', 1) FROM Ventas",
+         {JetType::Currency, JetType::Long, JetType::Date, T{}, JetType::Text}},
+        {"SELECT Articulo FROM Ventas UNION SELECT Almacen FROM Ventas", {JetType::Text}},
+        {"SELECT *, Id FROM Ventas", {}},
+        {"TRANSFORM Sum(Total) SELECT Almacen FROM Ventas GROUP BY Almacen PIVOT Articulo IN ('Caña')",
+         {JetType::Text, JetType::Currency}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Translate(c.sql).column_types, c.types) << c.sql;
+}
+
 TEST_F(QueryTest, NamesAfterAsAndFormReferences) {
     // A quoted text after AS names the column, as Jet allows.
     EXPECT_THAT(Columns("SELECT 'lang_' & Almacen as 'ICO', Articulo AS Art FROM Ventas"), ElementsAre("ICO", "Art"));
