@@ -270,3 +270,26 @@ changed 2
 SELECT Sum(Precio) FROM AditivosPorMesa
 ==>
 22.1
+;
+-- A union sorted by the first member's qualified name.
+SELECT Mesas.Numero, Sum(Mesas.PrecioTotal) AS Total, 0 AS Aditivo FROM Mesas GROUP BY Mesas.Numero UNION SELECT Mesas.Numero, Sum(AditivosPorMesa.Precio) AS Total, -1 AS Aditivo FROM Mesas INNER JOIN AditivosPorMesa ON Mesas.IDD = AditivosPorMesa.IDD GROUP BY Mesas.Numero ORDER BY Mesas.Numero, Aditivo;
+==>
+5 | 22.1 | -1
+5 | 22.1 | 0
+;
+-- The language chooser names a column with a quoted text.
+CREATE TABLE Idiomas (id COUNTER PRIMARY KEY, iso6392 TEXT(3), Extendido TEXT(30), Mini TEXT(2), orden LONG)
+;
+INSERT INTO Idiomas (iso6392, Extendido, Mini, orden) VALUES ('spa', 'Español', 'ES', 1)
+;
+INSERT INTO Idiomas (iso6392, Extendido, Mini, orden) VALUES ('eng', 'Inglés', 'EN', 2)
+;
+SELECT 'lang_' & iso6392 as 'ICO', Extendido as Lang,Mini as LangM ,id  FROM Idiomas order by orden,Extendido
+==>
+lang_spa | Español | ES | 1
+lang_eng | Inglés | EN | 2
+;
+-- Which terminal a rule applies to, written with Switch.
+SELECT DISTINCT 'desde' & ' ' & SWITCH(id_tpv=0,'cualquier TPV',id_tpv=4,'este TPV',0=0,'TPV' & Id_Tpv) as Directriz FROM VentaDia WHERE Ticket = 1
+==>
+desde este TPV
