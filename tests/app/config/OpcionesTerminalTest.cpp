@@ -43,13 +43,16 @@ protected:
     }
     // A load over the complete file of an earlier start with the given keys changed,
     // as a terminal starts every day (a first start writes hundreds of keys).
-    void CargarSobreCompleto(const std::string& cambios) {
+    const std::string& Completo() {
         static std::string completo;
         if (completo.empty()) {
             Cargar("");
             completo = LeerArchivo(RovorIni());
         }
-        EscribirArchivo(RovorIni(), completo);
+        return completo;
+    }
+    void CargarSobreCompleto(const std::string& cambios) {
+        EscribirArchivo(RovorIni(), Completo());
         std::string seccion;
         std::istringstream in(cambios);
         for (std::string linea; std::getline(in, linea);) {
@@ -272,6 +275,7 @@ TEST_F(OpcionesTerminalTest, ANonNumberInAnUncheckedNumberKeyEndsTheLoadThere) {
 }
 
 TEST_F(OpcionesTerminalTest, DebugSwitchTurnsTheTerminalLogOn) {
+    Completo();
     std::vector<std::string> lineas;
     g_Vecinos.Leer_Flag_Debug = [] { return true; };
     g_Vecinos.Log_TPV = [&lineas](const std::string& l) { lineas.push_back(l); };
