@@ -153,6 +153,19 @@ public:
     static std::int32_t gfc_ConvertDaoToTipoDeCampo(std::int32_t tipo_dao);
     static std::string removerAcentos(std::string_view texto);
 
+    // --- table copy and data transfer ------------------------------------------------------
+    // modo 1 creates the target from the source, 2 appends; paths in the IN clauses are
+    // quoted, so an apostrophe in a folder name is harmless. Engine errors are swallowed.
+    bool CopiaTabla(std::string_view origen, std::string_view destino, const jet::DatabaseRef& db_origen,
+                    const jet::DatabaseRef& db_destino, bool = false, bool = false, std::int32_t modo = 0,
+                    std::string_view clausula_where = {}, bool de_consulta = false,
+                    std::string_view vigilar_autonum = {}, bool borrar_where_en_destino = false,
+                    bool check_nulls = false);
+    bool Pasar_Datos(std::string_view tabla, const jet::DatabaseRef& destino, std::string_view where = {},
+                     bool mantener_datos = false, bool = false, bool mantener_si_origen_vacio = false);
+    // Errors reach the caller.
+    std::string CopiarEstructura(cls_Db_Control& destino, std::string_view tabla = {});
+
     // --- compaction ------------------------------------------------------------------------------
     // True when the checks passed and the compaction ran (the file is replaced only by
     // a compacted copy that passed the test).

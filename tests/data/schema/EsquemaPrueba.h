@@ -1,0 +1,69 @@
+#pragma once
+// A private data root per test (BasePrueba) plus what the schema tests share: the
+// catalogue of a file as text, rows put in and read back, and the schema log.
+#include <string>
+#include <vector>
+
+#include "data/cls_Db_Control.h"
+#include "data/schema/Esquema.h"
+#include "data/schema/mod_Generar_Bases.h"
+#include "platform/jet/DBEngine.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/VbError.h"
+#include "tests/data/BasePrueba.h"
+#include "tools/esquema/VolcadoEsquema.h"
+
+class EsquemaPrueba : public BasePrueba {
+protected:
+    void SetUp() override {
+        BasePrueba::SetUp();
+        Esquema::VaciarRegistro();
+        Esquema::RegistrarPropios();
+    }
+
+    std::string Catalogo(const std::string& nombre) { return VolcadoEsquema::Volcar(R(nombre)); }
+    std::string CatalogoTabla(const std::string& nombre, const std::string& tabla) {
+        auto db = jet::DBEngine::Default().OpenDatabase(R(nombre), false, true);
+        std::string t = VolcadoEsquema::VolcarTabla(db, tabla);
+        db->Close();
+        return t;
+    }
+    // Column names of a table in their order.
+    std::vector<std::string> Columnas(const std::string& nombre, const std::string& tabla) {
+        std::vector<std::string> r;
+        auto db = jet::DBEngine::Default().OpenDatabase(R(nombre), false, true);
+        if (auto t = db->Cat().Table(tabla)) {
+            auto cols = t->columns;
+            std::sort(cols.begin(), cols.end(), [](auto& a, auto& b) { return a.ordinal < b.ordinal; });
+            for (const auto& c : cols) r.push_back(c.name);
+        }
+        db->Close();
+        return r;
+    }
+    void Ejecutar(const std::string& nombre, const std::string& sql) {
+        auto db = jet::DBEngine::Default().OpenDatabase(R(nombre), false, false);
+        db->Execute(sql, jet::option::kFailOnError);
+        db->Close();
+    }
+    // The first column of every row, as text ("<null>" for Null).
+    std::vector<std::string> Valores(const std::string& nombre, const std::string& sql) {
+        std::vector<std::string> r;
+        auto db = jet::DBEngine::Default().OpenDatabase(R(nombre), false, true);
+        auto rs = db->OpenRecordset(sql, jet::RecordsetType::Snapshot);
+        while (!rs->Eof()) {
+            vb::Variant v = rs->Value(0);
+            r.push_back(v.IsNull() ? std::string("<null>") : vb::CStr(v));
+            rs->MoveNext();
+        }
+        rs->Close();
+        db->Close();
+        return r;
+    }
+    bool EnRegistro(const std::string& trozo) {
+        for (const auto& l : Esquema::LineasRegistro())
+            if (l.find(trozo) != std::string::npos) return true;
+        return false;
+    }
+};
