@@ -12,23 +12,23 @@ class Conductor : public EsquemaPrueba {};
 constexpr const char* kEmpresasEsperado =
     "TABLE EMPRESAS\n"
     "  COLUMN Id_Empresa Long 4 auto default=0\n"
-    "  COLUMN Nombre Text 255 default=\"\"\n"
-    "  COLUMN Ruta Text 255 default=\"\"\n"
+    "  COLUMN Nombre Text 50 default=\"\"\n"
+    "  COLUMN Ruta Text 50 default=\"\"\n"
     "TABLE Infomes\n"
     "  COLUMN Id Long 4 auto default=0\n"
-    "  COLUMN Nombre Text 255 default=\"\"\n"
-    "  COLUMN APP Text 255 default=\"\"\n"
-    "  COLUMN Ruta_Base Text 255 default=\"\"\n"
+    "  COLUMN Nombre Text 50 default=\"\"\n"
+    "  COLUMN APP Text 50 default=\"\"\n"
+    "  COLUMN Ruta_Base Text 50 default=\"\"\n"
     "  COLUMN Paquete Memo 0 default=\"\"\n"
     "TABLE Infomes_Rutas\n"
     "  COLUMN Id Long 4 default=0\n"
-    "  COLUMN Rutas Text 255 default=\"\"\n"
+    "  COLUMN Rutas Text 50 default=\"\"\n"
     "TABLE TERMINALES\n"
     "  COLUMN Id_Empresa Long 4 default=1\n"
     "  COLUMN Id_Terminal Long 4 default=1\n"
-    "  COLUMN Nombre Text 255 default=\"\"\n"
-    "  COLUMN Ruta Text 255 default=\"\"\n"
-    "  COLUMN Ruta_Datos Text 255 default=\"\"\n";
+    "  COLUMN Nombre Text 50 default=\"\"\n"
+    "  COLUMN Ruta Text 50 default=\"\"\n"
+    "  COLUMN Ruta_Datos Text 50 default=\"\"\n";
 
 TEST_F(Conductor, EmpresasNuevaRepetidaYSellada) {
     // The sync step belongs to a group not built yet: the run reports it missing.
@@ -56,6 +56,7 @@ TEST_F(Conductor, EmpresasNuevaRepetidaYSellada) {
 }
 
 TEST_F(Conductor, ColumnaAnadidaAFilasAntiguasQuedaVaciaNoNula) {
+    Abrir("Empresas.mdb");
     Ejecutar("Empresas.mdb", "CREATE TABLE EMPRESAS (Id_Empresa LONG, Nombre TEXT(255))");
     Ejecutar("Empresas.mdb", "INSERT INTO EMPRESAS (Id_Empresa, Nombre) VALUES (1, 'Bar Pepe')");
     Generar_Base(kEmpresas, R("Empresas.mdb"));
@@ -64,10 +65,15 @@ TEST_F(Conductor, ColumnaAnadidaAFilasAntiguasQuedaVaciaNoNula) {
 }
 
 TEST_F(Conductor, GeneradorQueFaltaSeRegistraYNoSella) {
-    // Kind 7 runs generators of other groups; while one is missing the run fails, the
-    // file keeps version 0 and the log names what is missing.
-    EXPECT_FALSE(Actualizar_Base_TPV(R("tpv.mdb")));  // missing: left alone
-    EXPECT_FALSE(Existe("tpv.mdb")) ;
+    // Kind 7 runs generators of groups not built yet: each missing one is logged, the
+    // steps that exist still run, and the file is not stamped.
+    EXPECT_TRUE(Actualizar_Base_TPV(R("tpv.mdb")));  // a missing file is left alone
+    EXPECT_FALSE(Existe("tpv.mdb"));
+    EXPECT_FALSE(Generar_Base(kTPV, R("tpv.mdb"), true));
+    EXPECT_TRUE(EnRegistro("Falta el generador Generar_VentaGuiada"));
+    EXPECT_NE(CatalogoTabla("tpv.mdb", "Articulos"), "");
+    EXPECT_FALSE(Actualizar_Base_TPV(R("tpv.mdb")));
+    EXPECT_EQ(Dime_Version_Base(R("tpv.mdb")), 0);
 }
 
 TEST_F(Conductor, TipoSinPasosAbreYCreaElArchivo) {
