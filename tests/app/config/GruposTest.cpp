@@ -1,6 +1,8 @@
 // Every settings group loads its defaults into an empty file (writing the missing keys
 // back) and gives back after a save and a new load what it saved.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -585,6 +587,45 @@ TEST_F(GruposTest, SalesListingTemplates) {
     EXPECT_EQ(g_Cadenas_Listado_Ventas.Linea_Precio_Cantidad_Larga,
               "$LETRAP$$GUARDA$$VALOR$$C#6$ $GUARDA$$VALOR1$$C#-25$ $GUARDA$$VALOR2$$C#6$ "
               "$GUARDA$$VALOR3$$C#3$ $GUARDA$$VALOR4$$C#6$$ENTER$");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GruposTest, TwoTerminalsSavingDifferentGroupsIntoOneFileLoseNothing) {
+    Cargar_Grabar_Compras(false);
+    Cargar_Grabar_SMS(false);
+    pid_t hijos[2];
+    for (int p = 0; p < 2; ++p) {
+        hijos[p] = ::fork();
+        ASSERT_GE(hijos[p], 0);
+        if (hijos[p] == 0) {
+            for (int vuelta = 0; vuelta < 15; ++vuelta) {
+                if (p == 0) {
+                    g_Opc.Opt_Compras_pedir_fecha = true;
+                    g_Opc.Opt_Compras_Imprimir_etiquetas = vuelta % 2 == 0;
+                    Cargar_Grabar_Compras(true);
+                } else {
+                    g_SMS.SMS_Env_X_Telefono = "600" + std::to_string(vuelta);
+                    Cargar_Grabar_SMS(true);
+                }
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t h : hijos) {
+        int estado = 0;
+        ASSERT_EQ(::waitpid(h, &estado, 0), h);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    }
+    g_Opc = OpcionesTPV{};
+    g_SMS = CuentaSMS{};
+    Cargar_Grabar_Compras(false);
+    Cargar_Grabar_SMS(false);
+    EXPECT_TRUE(g_Opc.Opt_Compras_pedir_fecha);
+    EXPECT_TRUE(g_Opc.Opt_Compras_Imprimir_etiquetas);  // the last round, 14, is even
+    EXPECT_EQ(g_SMS.SMS_Env_X_Telefono, "60014");
 }
 
 }  // namespace
