@@ -1,5 +1,7 @@
 #include "ui/graphics/clsDegrades2.h"
 
+#include <cmath>
+
 #include "platform/vb/VbError.h"
 
 namespace ui::graphics {
@@ -27,6 +29,27 @@ void clsDegrades2::Inicializar(gdi::WindowHandle hwnd, std::int32_t pasos, std::
     m_celda.ColorCortesia = ColorCortesia;
     m_pasos = pasos;
     Repaint();
+}
+
+namespace {
+// Twips to pixels at the screen's 15 twips per pixel, rounded as a whole number.
+std::int32_t Pixeles(std::int32_t twips) { return static_cast<std::int32_t>(std::nearbyint(twips / 15.0)); }
+}  // namespace
+
+void clsDegrades2::InicializarComoVentana(gdi::WindowHandle Objeto, std::int32_t Ancho, std::int32_t Alto,
+                                          std::int32_t PosiX, std::int32_t PosiY, gdi::ColorRef ColorInicial,
+                                          gdi::ColorRef ColorFinal, bool, std::int32_t tmpNumeroDeDegrades,
+                                          std::int32_t tmpEstiloGrafico, gdi::StdFont*, gdi::Dc* tmpDCUsar) {
+    Inicializar(Objeto, tmpNumeroDeDegrades, tmpEstiloGrafico, Pixeles(PosiX), Pixeles(PosiY), Pixeles(Ancho),
+                Pixeles(Alto), ColorInicial, ColorFinal, true, 0, tmpDCUsar);
+}
+
+void clsDegrades2::InicializarAntiguo(gdi::WindowHandle tmpObjeto, std::int32_t tmpNumDegrades, std::int32_t tmpEstilo,
+                                      std::int32_t tmpPosix, std::int32_t tmpPosiy, std::int32_t tmpAncho,
+                                      std::int32_t tmpAlto, gdi::ColorRef tmpBackColor, gdi::ColorRef tmpFntColor) {
+    m_color_caption = tmpFntColor;
+    Inicializar(tmpObjeto, tmpNumDegrades, tmpEstilo, Pixeles(tmpPosix), Pixeles(tmpPosiy), Pixeles(tmpAncho),
+                Pixeles(tmpAlto), tmpBackColor, tmpFntColor, true, 0, nullptr);
 }
 
 void clsDegrades2::IniciarBorde(gdi::WindowHandle hwnd, std::int32_t pasos, gdi::ColorRef back, gdi::ColorRef font_color,

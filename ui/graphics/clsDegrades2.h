@@ -51,6 +51,19 @@ public:
                      std::int32_t tmpLeftPx, std::int32_t tmpTOpPX, std::int32_t tmpWidthPx, std::int32_t tmpHeightPx,
                      gdi::ColorRef tmpBackColor, gdi::ColorRef tmpForecolor, bool tmpAutoRedraw = true,
                      std::int32_t tmpValorPixelDisminuirAnchoAltoParacorreccion = 0, gdi::Dc* tmpUsarEsteHDC = nullptr);
+    // Initialisers from a form or control given by its window handle, with position and
+    // size in twips (15 to the pixel). The first makes ColorInicial the face colour and
+    // ColorFinal the fore colour, painting into tmpDCUsar when given; the second also
+    // sets the caption colour and always paints through the window's own DC. Inverso
+    // and tmpFont are accepted and have no effect.
+    void InicializarComoVentana(gdi::WindowHandle Objeto, std::int32_t Ancho, std::int32_t Alto, std::int32_t PosiX,
+                                std::int32_t PosiY, gdi::ColorRef ColorInicial, gdi::ColorRef ColorFinal, bool Inverso,
+                                std::int32_t tmpNumeroDeDegrades, std::int32_t tmpEstiloGrafico,
+                                gdi::StdFont* tmpFont = nullptr, gdi::Dc* tmpDCUsar = nullptr);
+    void InicializarAntiguo(gdi::WindowHandle tmpObjeto, std::int32_t tmpNumDegrades, std::int32_t tmpEstilo,
+                            std::int32_t tmpPosix, std::int32_t tmpPosiy, std::int32_t tmpAncho, std::int32_t tmpAlto,
+                            gdi::ColorRef tmpBackColor, gdi::ColorRef tmpFntColor);
+    gdi::ColorRef ColorCaption() const { return m_color_caption; }
     void Repaint();
     void Font(gdi::StdFont* f) { m_font = f; }
     const clsICeldaXY& Celda() const { return m_celda; }

@@ -155,6 +155,26 @@ TEST_F(Estilo, GradientPainterDrawsIntoTheGivenDc) {
     EXPECT_NE(gdi::GetPixel(dc, 50, 20), 0xFF00FF);
 }
 
+TEST_F(Estilo, GradientPainterFromAnObjectInTwips) {
+    gGDI_Version = 2;
+    gdi::Dc dc(gdi::Bitmap::Create(60, 40, 24));
+    gdi::FillRect(dc, {0, 0, 60, 40}, 0xFF00FF);
+    clsDegrades2 d;
+    d.InicializarComoVentana(0, 600, 300, 150, 75, 0x40C080, 0x123456, false, 2, 1, nullptr, &dc);
+    EXPECT_EQ(d.Celda().Left(), 10);
+    EXPECT_EQ(d.Celda().Top(), 5);
+    EXPECT_EQ(d.Celda().Width(), 40);
+    EXPECT_EQ(d.Celda().Height(), 20);
+    EXPECT_EQ(d.BackColor(), 0x40C080);
+    EXPECT_EQ(d.ForeColor(), 0x123456);
+    EXPECT_EQ(gdi::GetPixel(dc, 5, 5), 0xFF00FF);
+    EXPECT_NE(gdi::GetPixel(dc, 30, 15), 0xFF00FF);
+    clsDegrades2 viejo;  // paints through the window's DC: none here, nothing painted
+    viejo.InicializarAntiguo(0, 2, 1, 0, 0, 300, 300, 0xFFFFFF, 0x0000FF);
+    EXPECT_EQ(viejo.ColorCaption(), 0x0000FF);
+    EXPECT_EQ(viejo.Celda().Width(), 20);
+}
+
 TEST(Degradados, TableRunsFromLightThroughTheMiddleToDark) {
     std::vector<ColorRef> t;
     Tabla_Degradado(4, t, 0x0000FF, 0x0000FF);
