@@ -108,16 +108,22 @@ struct Translation {
     // The type PARAMETERS declares for each of them (nullopt: not declared), so that the
     // caller can convert what it binds as Jet would ('05/01/2024' for a DateTime).
     std::vector<std::optional<JetType>> parameter_types;
-    std::optional<DdlInfo> ddl;
+    std::optional<DdlInfo> ddl;  // DDL statements, and SELECT INTO (see source_sql)
     // SELECT and crosstab: Jet's type of each result column (Date for Fecha + 1, Currency
     // for Sum of a Currency column, Boolean for a comparison...), nullopt where unknown.
-    // Empty when the select list holds * or t.*, whose columns the reader cannot count.
+    // Empty when the select list holds a * or t.* whose columns the context cannot list
+    // (a sub-query, a stored query, a table of another file).
     std::vector<std::optional<JetType>> column_types;
     // INSERT/UPDATE/DELETE/SELECT INTO target (and the table of DDL statements).
     std::string target_table;
     // SELECT INTO / INSERT INTO a file of another kind: sql is then only the SELECT whose
     // rows go there (kind stays SelectInto or InsertSelect).
     std::optional<ExternalTarget> external;
+    // SELECT INTO: the SELECT alone. sql makes the new table with SQLite's column types
+    // (CREATE TABLE AS); when every column's Jet type is known, ddl lists them too, so that
+    // the layer can make the table as Jet does (dates, currency, Spanish text) and fill it
+    // with INSERT INTO target source_sql.
+    std::string source_sql;
 };
 
 // Throws vb::VbError with Jet's number (3075 syntax error in expression, 3131 FROM

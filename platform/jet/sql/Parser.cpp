@@ -116,6 +116,10 @@ Translation Parser::Run() {
         if (kind == StatementKind::SelectInto) {
             m_result.target_table = single.into_plain;
             m_result.external = single.into_external;
+            SelectParts source = single;
+            source.into_table.clear();
+            m_result.source_sql = ComposeSelect(source, true);
+            m_result.ddl = IntoTable(single);
         }
     } else if (t.IsWord("Transform")) {
         m_error = jet::err::kSyntaxErrorInExpression;
@@ -140,6 +144,33 @@ Translation Parser::Run() {
     if (!Peek().Is(TokenKind::End)) FailAt(3142);  // characters found after the end of the statement
     m_result.sql = std::move(sql);
     return std::move(m_result);
+}
+
+std::optional<DdlInfo> Parser::IntoTable(const SelectParts& parts) const {
+    DdlInfo ddl;
+    ddl.table = parts.into_plain;
+    auto add = [&ddl](const std::string& name, std::optional<JetType> type) {
+        if (name.empty() || !type) return false;
+        for (const auto& c : ddl.add_columns)
+            if (EqualsNoCase(c.name, name)) return false;  // Jet would refuse the copy
+        ColumnDef c;
+        c.name = name;
+        c.type = *type;
+        if (c.type == JetType::Text || c.type == JetType::Binary) c.size = 255;
+        ddl.add_columns.push_back(c);
+        return true;
+    };
+    for (const auto& item : parts.items) {
+        if (item.sql.ends_with("*")) {
+            if (!item.expanded) return std::nullopt;
+            for (const auto& [name, type] : *item.expanded)
+                if (!add(name, type)) return std::nullopt;
+        } else if (!add(item.alias.empty() ? item.column : item.alias, item.type)) {
+            return std::nullopt;
+        }
+    }
+    if (ddl.add_columns.empty()) return std::nullopt;
+    return ddl;
 }
 
 std::string FormatSerial(double serial) {

@@ -56,6 +56,8 @@ struct SelectItem {
     std::optional<JetType> type;  // of the result column; nullopt when unknown or for *
     std::string alias;  // empty when the item is *, t.* or a plain column
     std::string column;  // a plain column's name (the name of its result column)
+    // * and t.*: the columns they stand for, when the context could list them all.
+    std::optional<std::vector<std::pair<std::string, std::optional<JetType>>>> expanded;
 };
 
 // Where IN 'file' or a [connect]. prefix sends a table.
@@ -135,6 +137,8 @@ private:
     SelectParts ParseSelectCore(bool allow_into, bool keep_scope = false);
     void ParseSelectList(SelectParts& parts);
     void SkipSelectList();
+    // The columns of a source for * and t.*; nullopt when the context cannot list them.
+    std::optional<std::vector<std::pair<std::string, std::optional<JetType>>>> ColumnsOf(const Source& s) const;
     std::string ParseFrom();
     std::string ParseJoinChain();
     std::string ParseFromItem();
@@ -148,6 +152,8 @@ private:
     // Fills schema and source when name is a linked table and no file was named.
     void ResolveLink(Source& s) const;
     std::string ComposeSelect(const SelectParts& parts, bool with_order) const;
+    // The typed columns of SELECT INTO's new table; nullopt when any is unknown.
+    std::optional<DdlInfo> IntoTable(const SelectParts& parts) const;
     std::string ParseTransform();
 
     // --- other statements (Statements.cpp)
@@ -180,7 +186,7 @@ private:
     bool m_union_order = false;                   // reading a later member of a UNION
 };
 
-// The result types of a select list; empty when it holds * or t.*.
+// The result types of a select list; empty when it holds a * whose columns are unknown.
 std::vector<std::optional<JetType>> ColumnTypes(const std::vector<SelectItem>& items);
 
 // Throws vb::VbError with Jet's number and its Spanish text, then detail in brackets.

@@ -43,6 +43,15 @@ void Parser::SkipSelectList() {
     m_list_end = m_pos;
 }
 
+std::optional<std::vector<std::pair<std::string, std::optional<JetType>>>> Parser::ColumnsOf(const Source& s) const {
+    if (s.table.empty() || !s.schema.empty() || !m_ctx.column_names) return std::nullopt;
+    auto names = m_ctx.column_names(s.table);
+    if (!names) return std::nullopt;
+    std::vector<std::pair<std::string, std::optional<JetType>>> out;
+    for (const auto& n : *names) out.emplace_back(n, m_ctx.column_type ? m_ctx.column_type(s.table, n) : std::nullopt);
+    return out;
+}
+
 void Parser::ParseSelectList(SelectParts& parts) {
     m_in_select_list = true;
     int unnamed = 0;
@@ -50,6 +59,15 @@ void Parser::ParseSelectList(SelectParts& parts) {
         SelectItem item;
         if (AcceptSymbol("*")) {
             item.sql = "*";
+            item.expanded.emplace();
+            for (const auto& source : m_scopes.back()) {
+                auto columns = ColumnsOf(source);
+                if (!columns) {
+                    item.expanded.reset();
+                    break;
+                }
+                item.expanded->insert(item.expanded->end(), columns->begin(), columns->end());
+            }
         } else if (PeekName() && Peek(1).IsSymbol(".") && Peek(2).IsSymbol("*")) {
             std::string ref = ReadName();
             Next();
@@ -57,6 +75,7 @@ void Parser::ParseSelectList(SelectParts& parts) {
             const Source* s = FindSource(ref);
             if (!s) Fail(ref + ".*");
             item.sql = QuoteName(s->ref) + ".*";
+            item.expanded = ColumnsOf(*s);
         } else {
             Expr e = ParseExpr();
             item.sql = ValueSql(e);
@@ -549,8 +568,13 @@ std::string Parser::ParseTransform() {
 std::vector<std::optional<JetType>> ColumnTypes(const std::vector<SelectItem>& items) {
     std::vector<std::optional<JetType>> types;
     for (const auto& item : items) {
-        if (item.sql.ends_with("*")) return {};
-        types.push_back(item.type);
+        if (!item.sql.ends_with("*")) {
+            types.push_back(item.type);
+        } else if (item.expanded) {
+            for (const auto& c : *item.expanded) types.push_back(c.second);
+        } else {
+            return {};
+        }
     }
     return types;
 }

@@ -101,5 +101,45 @@ TEST_F(ModifyTest, InsertSelectAndSelectInto) {
     EXPECT_THAT(Query("SELECT Cantidad FROM Mesas WHERE Numero = '10'"), ElementsAre(Row{"4"}));
 }
 
+TEST_F(ModifyTest, SelectIntoNamesTheNewTablesJetTypes) {
+    struct Case {
+        const char* sql;
+        std::vector<std::pair<std::string, JetType>> columns;  // empty: not all known
+    };
+    const Case cases[] = {
+        {"SELECT Numero, Sum(Cantidad) AS Total, Max(Fecha) AS Ultima INTO Resumen FROM Mesas GROUP BY Numero",
+         {{"Numero", JetType::Text}, {"Total", JetType::Double}, {"Ultima", JetType::Date}}},
+        {"SELECT Articulos.*, Mesas.PrecioUnitario INTO Copia FROM Articulos INNER JOIN Mesas ON "
+         "Articulos.Id_Articulo = Mesas.Id_Articulo",
+         {{"Id_Articulo", JetType::Long},
+          {"Nombre", JetType::Text},
+          {"Tipo", JetType::Long},
+          {"PrecioUnitario", JetType::Currency}}},
+        {"SELECT * INTO Copia FROM AditivosPorMesa", {{"IDD", JetType::Long}, {"Nombre", JetType::Text}}},
+        {"SELECT q.* INTO Copia FROM (SELECT IDD FROM Mesas) AS q", {}},
+        {"SELECT Numero, Numero INTO Copia FROM Mesas", {}},
+    };
+    for (const auto& c : cases) {
+        Translation t = Translate(c.sql);
+        EXPECT_EQ(t.kind, StatementKind::SelectInto);
+        std::vector<std::pair<std::string, JetType>> got;
+        if (t.ddl)
+            for (const auto& col : t.ddl->add_columns) got.emplace_back(col.name, col.type);
+        EXPECT_EQ(got, c.columns) << c.sql;
+    }
+
+    // What the layer does with them: a table made as Jet would, then filled.
+    Translation t = Translate("SELECT Mesas.* INTO Copia FROM Mesas WHERE Numero = '5'");
+    ASSERT_TRUE(t.ddl);
+    std::string create = "CREATE TABLE Copia (";
+    for (std::size_t i = 0; i < t.ddl->add_columns.size(); ++i)
+        create += (i ? ", " : "") + SqliteColumnDecl(t.ddl->add_columns[i]);
+    Raw(create + ")");
+    Raw("INSERT INTO Copia " + t.source_sql);
+    m_columns["copia"] = m_columns["mesas"];
+    EXPECT_THAT(Query("SELECT Count(*) FROM Copia WHERE Numero = '5'"), ElementsAre(Row{"2"}));
+    EXPECT_THAT(Query("SELECT Count(*) FROM Copia WHERE Numero Like '5' AND Fecha Is Null"), ElementsAre(Row{"2"}));
+}
+
 }  // namespace
 }  // namespace jet::sql::test

@@ -210,7 +210,9 @@ TEST_F(QueryTest, ResultColumnsCarryJetsTypes) {
         {"SELECT CCur(Id), CLng(Total), IIf(Id > 1, Fecha, Null), Nz(Total, 0), IIf(Id > 1, 'a', 1) FROM Ventas",
          {JetType::Currency, JetType::Long, JetType::Date, T{}, JetType::Text}},
         {"SELECT Articulo FROM Ventas UNION SELECT Almacen FROM Ventas", {JetType::Text}},
-        {"SELECT *, Id FROM Ventas", {}},
+        {"SELECT *, Id FROM Ventas",
+         {JetType::Long, JetType::Text, JetType::Text, JetType::Currency, JetType::Date, JetType::Long}},
+        {"SELECT q.* FROM (SELECT Id FROM Ventas) AS q", {}},  // a sub-query's columns are not listed
         {"TRANSFORM Sum(Total) SELECT Almacen FROM Ventas GROUP BY Almacen PIVOT Articulo IN ('Caña')",
          {JetType::Text, JetType::Currency}},
     };
