@@ -85,13 +85,15 @@ protected:
         std::string s;
         auto& base = *db->DBActual();
         base.TableDefs().Refresh();
-        for (const auto& td : base.TableDefs()) {
-            if (td->Name().rfind("MSys", 0) == 0 || td->Name().rfind("TLRSys", 0) == 0) continue;
-            s += "T " + td->Name() + "\n";
-            for (const auto& c : Columnas(td->Name()))
+        std::vector<std::string> tablas;
+        for (const auto& td : base.TableDefs())
+            if (td->Name().rfind("MSys", 0) != 0 && td->Name().rfind("TLRSys", 0) != 0) tablas.push_back(td->Name());
+        for (const auto& t : tablas) {
+            s += "T " + t + "\n";
+            for (const auto& c : Columnas(t))
                 s += "  " + c.nombre + " " + std::to_string(c.tipo) + " " + std::to_string(c.atributos) + " [" +
                      c.defecto + "]\n";
-            for (const auto& i : Indices(td->Name())) s += "  I " + i + "\n";
+            for (const auto& i : Indices(t)) s += "  I " + i + "\n";
         }
         base.QueryDefs().Refresh();
         for (const auto& q : base.QueryDefs()) s += "Q " + q->Name() + " " + q->SQL() + "\n";
