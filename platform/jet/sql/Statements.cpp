@@ -148,6 +148,7 @@ std::string Parser::ParseInsert() {
 std::string Parser::ParseUpdate() {
     m_error = jet::err::kSyntaxErrorInUpdate;
     ExpectWord("Update");
+    AcceptWord("DistinctRow");
     m_result.kind = StatementKind::Update;
     m_scopes.emplace_back();
     m_aliases.emplace_back();
@@ -215,6 +216,7 @@ std::string Parser::ParseUpdate() {
 std::string Parser::ParseDelete() {
     m_error = 3128;  // specify the table containing the records to delete
     ExpectWord("Delete");
+    AcceptWord("DistinctRow");  // as Access writes joined deletes; rows are deleted once anyway
     m_result.kind = StatementKind::Delete;
     std::string target_ref;
     if (!AcceptSymbol("*")) {

@@ -73,6 +73,14 @@ TEST_F(ModifyTest, DeleteForms) {
               1);
     EXPECT_THAT(Query("SELECT IDD FROM Mesas ORDER BY IDD"), ElementsAre(Row{"1"}, Row{"2"}));
 
+    EXPECT_EQ(Exec("UPDATE DISTINCTROW Mesas INNER JOIN Articulos ON Mesas.Id_Articulo = Articulos.Id_Articulo "
+                   "SET Mesas.Cantidad = 5 WHERE Articulos.Nombre = 'caña'"),
+              1);
+    EXPECT_EQ(Exec("DELETE DISTINCTROW Mesas.* FROM Mesas INNER JOIN Articulos ON Mesas.Id_Articulo = "
+                   "Articulos.Id_Articulo WHERE Mesas.Cantidad = 5"),
+              1);
+    EXPECT_THAT(Query("SELECT IDD FROM Mesas ORDER BY IDD"), ElementsAre(Row{"2"}));
+    Exec("INSERT INTO Mesas (IDD, Numero, Id_Articulo, Cantidad) VALUES (1, '5', 1, 2)");
     EXPECT_EQ(Exec("DELETE * from Mesas WHERE cantidad=2 and (numero ='5')"), 1);
     EXPECT_EQ(Exec("DELETE FROM Mesas"), 1);
     EXPECT_TRUE(Query("SELECT * FROM Mesas").empty());
