@@ -310,3 +310,24 @@ TEST_F(ArchivoINITest, CredentialsLiveOnlyInThePrivateSecretsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+class LectorAntiguoTest : public EntornoPrueba {};
+
+TEST_F(LectorAntiguoTest, ReadsOnlyAndKnowsNoEmptyRuleForLongs) {
+    const auto ini = Ruta("correo.ini");
+    EscribirArchivo(ini, "[Correo]\nServidor=smtp.local\nPuerto=25\nLargo=" + std::string(1500, 'z') + "\n");
+    clsFuncionesArchivosINI lector;
+    lector.NombreArchivo(ini.string());
+    EXPECT_EQ(vb::CStr(lector.LeeValor("correo", "servidor", 8, "")), "smtp.local");
+    EXPECT_EQ(vb::CLng(lector.LeeValor("Correo", "Puerto", 3, "")), 25);
+    EXPECT_TRUE(lector.LeeValor("Correo", "Falta", 3, "").IsEmpty()) << "an empty text gives an empty result";
+    EXPECT_EQ(vb::CStr(lector.LeeValor("Correo", "Falta", 8, "por defecto")), "por defecto");
+    EXPECT_EQ(vb::CStr(lector.LeeValor("Correo", "Largo", 8, "")).size(), 1023u);
+    const std::string antes = LeerArchivo(ini);
+    lector.LeeValor("Otra", "Clave", 8, "");
+    EXPECT_EQ(LeerArchivo(ini), antes) << "it never writes";
+}
+
+}  // namespace
