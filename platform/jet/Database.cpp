@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/jet/DBEngine.h"
+#include "platform/jet/ExternalFiles.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Values.h"
@@ -155,9 +156,7 @@ void Database::Execute(std::string_view jet_sql, int options) {
 
 void Database::ExecuteTranslated(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters) {
     m_records_affected = 0;
-    // Workbooks, dBase and text files as targets have no writer here: refused as Jet
-    // refuses an ISAM it does not have, rather than reported as done with nothing written.
-    if (t.external) Raise(err::kIsamNotFound, t.external->isam);
+    if (t.external) return WriteExternalRows(t, parameters);
     switch (t.kind) {
     case sql::StatementKind::Select:
     case sql::StatementKind::Crosstab:
@@ -192,6 +191,37 @@ void Database::RunAction(const sql::Translation& t, int options, const std::vect
         m_catalogue->Invalidate();
         ++m_context.generation;
     }
+}
+
+// SELECT INTO / INSERT INTO a workbook or dBase table: the rows of the statement's
+// SELECT, with their fields' Jet types, go to the writer of that kind of file.
+void Database::WriteExternalRows(const sql::Translation& t, const std::vector<vb::Variant>& parameters) {
+    if (parameters.size() < t.parameters.size()) {
+        Raise(err::kTooFewParameters, "se esperaba " + std::to_string(t.parameters.size()));
+    }
+    RecordsetSource source;
+    source.name = t.target_table;
+    source.sql = t.sql;
+    source.parameters = parameters;
+    auto rs = Recordset::Open(shared_from_this(), std::move(source), RecordsetType::Snapshot, option::kReadOnly);
+    ExternalRows rows;
+    auto& fields = rs->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        rows.names.push_back(fields.Item(i)->Name());
+        rows.types.push_back(fields.Item(i)->Type());
+    }
+    const auto& columns = t.external->columns;
+    if (!columns.empty()) {
+        if (columns.size() != rows.names.size()) Raise(err::kInvalidSqlStatement, t.target_table);
+        rows.names = columns;
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+        std::vector<vb::Variant> row;
+        for (int i = 0; i < fields.Count(); ++i) row.push_back(rs->Value(i));
+        rows.rows.push_back(std::move(row));
+    }
+    rs->Close();
+    m_records_affected = WriteExternal(*t.external, t.kind == sql::StatementKind::SelectInto, rows);
 }
 
 void Database::RunDdl(const sql::Translation& t) {

@@ -40,7 +40,9 @@ public:
 
     // Runs an action query or DDL. Without option::kFailOnError rows that would break a
     // key, a Required field or a zero-length rule are passed over (as Jet does); with it
-    // the whole statement fails and changes nothing. A SELECT raises 3065.
+    // the whole statement fails and changes nothing. A SELECT raises 3065. SELECT INTO /
+    // INSERT INTO a workbook or dBase table ("IN 'x.xls' 'Excel 8.0;'") writes that file
+    // (ExternalFiles.h); other kinds of file raise 3170.
     void Execute(std::string_view jet_sql, int options = 0);
     // Rows changed by the last Execute.
     std::int64_t RecordsAffected() const { return m_records_affected; }
@@ -84,6 +86,7 @@ public:
 private:
     void RunAction(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters);
     void RunDdl(const sql::Translation& t);
+    void WriteExternalRows(const sql::Translation& t, const std::vector<vb::Variant>& parameters);
 
     friend class QueryDef;
     void ExecuteTranslated(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters);

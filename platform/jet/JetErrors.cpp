@@ -48,6 +48,8 @@ std::string_view ErrorText(int number) {
     case err::kIndexExists: return "El índice ya existe.";
     case err::kDiskFull: return "No hay espacio suficiente en el disco.";
     case err::kIsamNotFound: return "No se encuentra el ISAM instalable.";
+    case err::kExternalFormat: return "La tabla externa no tiene el formato esperado.";
+    case err::kUnknownFieldInInsert: return "La instrucción INSERT INTO contiene un nombre de campo desconocido.";
     case err::kDatabaseCorrupt: return "Formato de base de datos no reconocido.";
     case err::kCannotDeleteInUse: return "No se pudo bloquear la tabla: otro proceso la está usando.";
     default: return {};

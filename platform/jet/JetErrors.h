@@ -69,6 +69,7 @@ inline constexpr int kInvalidSeekComparison = 3015;      // not an index in this
 inline constexpr int kItemAlreadyInCollection = 3367;    // cannot append: object already in collection
 inline constexpr int kCannotOpenMoreTables = 3014;
 inline constexpr int kIsamNotFound = 3170;                 // could not find installable ISAM
+inline constexpr int kExternalFormat = 3274;               // external table is not in the expected format
 
 }  // namespace jet::err
 

@@ -1,5 +1,8 @@
 // Table definitions, fields, indexes and stored queries: what is declared is what a later
 // open of the file finds, and the errors callers branch on carry Jet's numbers.
+#include <fstream>
+#include <sstream>
+
 #include "tests/platform/jet/dao/DaoFixture.h"
 
 namespace jet::testing {
@@ -287,13 +290,67 @@ TEST_F(SchemaTest, StatementsOnALinkedTableChangeItsOwnFile) {
     EXPECT_EQ(db->TableDefs().Item(0)->Connect(), ";DATABASE=" + PathOf("origen.mdb"));
 }
 
-TEST_F(SchemaTest, ExportToAFileKindWithoutWriterIsRefused) {
-    auto db = MakeArticulos("a.mdb", {{"Cafe", 1.2}});
-    for (const std::string& sql : {"SELECT * INTO [Hoja1] IN '" + PathOf("x.xls") + "' 'Excel 8.0;' FROM Articulos",
-                                  "SELECT * INTO [art] IN '" + PathOf("") + "' 'dBase III;' FROM Articulos"}) {
-        SCOPED_TRACE(sql);
-        EXPECT_EQ(JetErrorOf([&] { db->Execute(sql); }), err::kIsamNotFound);
+TEST_F(SchemaTest, ExportsWriteWorkbooksAndDbaseTables) {
+    auto db = MakeArticulos("a.mdb", {{"Cafe", 1.25}, {"Caña & <té>", 2}});
+    db->Execute("UPDATE Articulos SET Alta = #2024/01/05 10:30:00#, Activo = True WHERE ID = 1");
+    db->CreateQueryDef("FDPTmpXLS", "SELECT Nombre, Precio, Alta, Activo FROM Articulos ORDER BY ID");
+    const std::string book = PathOf("libro.xls");
+    const std::string into = "select *  INTO Hoja1 In \"" + book + "\" \"Excel 8.0;\" from FDPTmpXLS";
+    const std::string append = "INSERT INTO Hoja1 In \"" + book + "\" \"Excel 8.0;\"  select *  from FDPTmpXLS";
+    db->Execute(into);
+    EXPECT_EQ(db->RecordsAffected(), 2);
+    EXPECT_EQ(JetErrorOf([&] { db->Execute(into); }), err::kTableExists);  // the sheet is there: append instead
+    db->Execute(append);
+    db->Execute("SELECT Precio INTO Hoja2 IN '" + book + "' 'Excel 5.0;' FROM Articulos");
+    struct Case {
+        const char* what;
+        std::string sql;
+        int number;
+    };
+    const Case refused[] = {
+        {"no such sheet", "INSERT INTO Nada IN '" + book + "' 'Excel 8.0;' SELECT Nombre FROM Articulos",
+         err::kNoSuchTableOrQuery},
+        {"no such column", "INSERT INTO Hoja2 IN '" + book + "' 'Excel 8.0;' SELECT Nombre FROM Articulos",
+         err::kUnknownFieldInInsert},
+        {"a kind without writer", "SELECT * INTO t IN '" + PathOf("") + "' 'Paradox 3.X;' FROM Articulos",
+         err::kIsamNotFound},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(JetErrorOf([&] { db->Execute(c.sql); }), c.number);
     }
+    std::ifstream in(book);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string xml = text.str();
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = xml.find(what); at != std::string::npos; at = xml.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<Worksheet "), 2u);
+    EXPECT_EQ(count("<Row>"), 1u + 4u + 1u + 2u);  // headers and rows of both sheets
+    EXPECT_EQ(count("<Data ss:Type=\"String\">Caña &amp; &lt;té&gt;</Data>"), 2u);
+    EXPECT_EQ(count("<Data ss:Type=\"DateTime\">2024-01-05T10:30:00.000</Data>"), 2u);
+    EXPECT_EQ(count("<Data ss:Type=\"Number\">1.25</Data>"), 3u);
+    EXPECT_EQ(count("<Data ss:Type=\"Boolean\">1</Data>"), 2u);
+
+    // dBase: the folder is the database and the table its .dbf file.
+    const std::string folder = PathOf("");
+    db->Execute("SELECT Nombre, Precio, Alta INTO art IN '" + folder + "' 'dBase III;' FROM Articulos ORDER BY ID");
+    db->Execute("INSERT INTO art IN '" + folder + "' 'dBase III;' SELECT Nombre FROM Articulos WHERE ID = 1");
+    std::ifstream dbf(PathOf("art.dbf"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(dbf)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 32u + 3 * 32 + 1);
+    EXPECT_EQ(bytes[0], 0x03);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 3);  // records
+    EXPECT_EQ(std::string(bytes.data() + 32, 6), "Nombre");
+    EXPECT_EQ(bytes[32 + 32 + 11], 'N');
+    EXPECT_EQ(bytes[32 + 64 + 11], 'D');
+    EXPECT_NE(bytes.find("Ca\xF1" "a & <t\xE9>"), std::string::npos);  // code page 1252
+    EXPECT_NE(bytes.find("20240105"), std::string::npos);
+    EXPECT_NE(bytes.find("              1.2500"), std::string::npos);
+    EXPECT_EQ(bytes.back(), 0x1A);
 }
 
 }  // namespace
