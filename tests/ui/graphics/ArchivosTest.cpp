@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <zlib.h>
+
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/ImageCodec.h"
 #include "platform/jet/DBEngine.h"
@@ -324,6 +326,150 @@ TEST(Crudo, ShortOrMisshapenBytesGiveNoPicture) {
         EXPECT_NO_THROW(Bytes_Crudos_A_Idib(back, corto));
         EXPECT_TRUE(!back || back->Width() == 0) << corte;
     }
+}
+
+TEST(BytesImagen, SizesOfTheFormAndWhatIsRefused) {
+    std::vector<std::uint8_t> b;
+    Idib_A_Bytes(*Imagen(3, 2, false, 24), b, false);
+    EXPECT_EQ(b.size(), 44u + 66u + 24u);
+    // Palette images carry whole padded rows (10 pixels: 12 bytes a row), so that they
+    // read back unsheared.
+    Idib_A_Bytes(*Imagen(10, 10, false, 8), b, false);
+    EXPECT_EQ(b.size(), 44u + 66u + 1064u + 120u);
+    EXPECT_EQ(U32(b, 48), 1u);
+    Idib_A_Bytes(*Imagen(3, 2, false, 24), b, true);
+    EXPECT_EQ(b.size(), 24u);
+    Idib_A_Bytes(*Imagen(10, 10, false, 8), b, true);
+    EXPECT_EQ(b.size(), 120u);
+
+    auto original = Imagen(4, 4, true, 24, 0x102030);
+    original->PreMultiplicarAlpha(false);
+    Idib_A_Bytes(*original, b, false);
+    IdibPtr back;
+    Bytes_A_Idib(back, b, false);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->AlphaChannel());
+    EXPECT_TRUE(back->AlphaPremultiplicado());
+    // A width of 6000 in the header, or a form of 110 bytes or fewer: unchanged.
+    auto intacta = Imagen(2, 2, false, 24, 0x0000FF);
+    auto ancho = b;
+    ancho[4] = 6000 & 0xFF;
+    ancho[5] = 6000 >> 8;
+    Bytes_A_Idib(intacta, ancho, false);
+    EXPECT_EQ(intacta->Width(), 2);
+    Bytes_A_Idib(intacta, std::vector<std::uint8_t>(b.begin(), b.begin() + 110), false);
+    EXPECT_EQ(intacta->Width(), 2);
+    EXPECT_EQ(gdi::GetPixel(intacta->hdc(), 1, 1), 0x0000FF);
+}
+
+TEST(BytesImagen, BitmapsKeepTheirAlphaOrTheirPixels) {
+    auto b32 = gdi::Bitmap::Create(2, 1, 32);
+    b32->Set(0, 0, 0x7F102030u);
+    b32->MarkDirty();
+    IdibPtr img;
+    Bitmap_A_Idib(img, b32);
+    ASSERT_TRUE(img);
+    EXPECT_TRUE(img->AlphaChannel());
+    EXPECT_EQ(img->Pixels()->At(0, 0), 0x7F102030u);
+    auto b24 = gdi::Bitmap::Create(2, 1, 24);
+    {
+        gdi::Dc dc(b24);
+        gdi::SetPixel(dc, 1, 0, 0x445566);
+    }
+    Bitmap_A_Idib(img, b24);
+    EXPECT_EQ(img->Bits(), 24);
+    EXPECT_EQ(gdi::GetPixel(img->hdc(), 1, 0), 0x445566);
+}
+
+// An icon file of entries, each a 32-bit picture whose rows are all one colour.
+std::vector<std::uint8_t> Icono(const std::vector<std::pair<int, gdi::Pixel>>& entradas) {
+    std::vector<std::uint8_t> f = {0, 0, 1, 0, static_cast<std::uint8_t>(entradas.size()), 0};
+    std::vector<std::vector<std::uint8_t>> datos;
+    for (auto [lado, color] : entradas) {
+        std::vector<std::uint8_t> d(40, 0);
+        auto put = [&](std::size_t at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) d[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        };
+        put(0, 40);
+        put(4, static_cast<std::uint32_t>(lado));
+        put(8, static_cast<std::uint32_t>(2 * lado));  // colour rows and mask rows
+        d[12] = 1;
+        d[14] = 32;
+        for (int i = 0; i < lado * lado; ++i)
+            for (int k = 0; k < 4; ++k) d.push_back(static_cast<std::uint8_t>(color >> (8 * k)));
+        d.insert(d.end(), static_cast<std::size_t>(((lado + 31) / 32) * 4 * lado), 0);  // mask
+        datos.push_back(d);
+    }
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * entradas.size());
+    for (std::size_t i = 0; i < entradas.size(); ++i) {
+        const int lado = entradas[i].first;
+        std::uint8_t e[16] = {static_cast<std::uint8_t>(lado == 256 ? 0 : lado), static_cast<std::uint8_t>(lado == 256 ? 0 : lado), 0, 0, 1, 0, 32, 0};
+        const auto n = static_cast<std::uint32_t>(datos[i].size());
+        for (int k = 0; k < 4; ++k) {
+            e[8 + k] = static_cast<std::uint8_t>(n >> (8 * k));
+            e[12 + k] = static_cast<std::uint8_t>(offset >> (8 * k));
+        }
+        f.insert(f.end(), e, e + 16);
+        offset += n;
+    }
+    for (const auto& d : datos) f.insert(f.end(), d.begin(), d.end());
+    return f;
+}
+
+TEST_F(Archivos, IconsByNumber) {
+    gdi::WriteFileBytes(R("tres.ico"), Icono({{16, 0xFF0000FFu}, {8, 0xFF00FF00u}, {256, 0xFFFF0000u}}));
+    IdibPtr img;
+    EXPECT_TRUE(Leer_Icono_En_Idib(img, R("tres.ico"), 1));
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->Width(), 16);
+    EXPECT_EQ(img->Pixels()->At(3, 3) & 0xFFFFFF, 0x0000FFu);
+    IdibPtr segunda;
+    Leer_Icono_En_Idib(segunda, R("tres.ico"), 2);
+    ASSERT_TRUE(segunda);
+    EXPECT_EQ(segunda->Width(), 8);
+    IdibPtr grande;
+    Leer_Icono_En_Idib(grande, R("tres.ico"), 3);
+    ASSERT_TRUE(grande);
+    EXPECT_EQ(grande->Width(), 256);  // a width byte of 0
+    IdibPtr ninguna;
+    EXPECT_TRUE(Leer_Icono_En_Idib(ninguna, R("tres.ico"), 4));
+    EXPECT_FALSE(ninguna);
+    gdi::WriteFileBytes(R("no.ico"), {'B', 'M', 0, 0, 0, 0, 0, 0});
+    EXPECT_TRUE(Leer_Icono_En_Idib(ninguna, R("no.ico"), 1));
+    EXPECT_FALSE(ninguna);
+    // A directory entry pointing past the end of the file is not read.
+    auto corto = Icono({{16, 0xFF0000FFu}});
+    corto.resize(corto.size() - 100);
+    gdi::WriteFileBytes(R("corto.ico"), corto);
+    EXPECT_FALSE(Leer_Icono_En_Idib(ninguna, R("corto.ico"), 1));
+}
+
+TEST_F(Archivos, SavingAnImageAtADepthOrRaw) {
+    auto img = Imagen(6, 3, false, 24);
+    Pintar_Patron(*img);
+    Grabar_Idib_Archivo(img, R("x24.bmp"), false, 24);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(gdi::ReadFileBytes(R("x24.bmp"), bytes));
+    EXPECT_EQ(bytes[28], 24);
+    auto ocho = Imagen(6, 3, false, 24, 0x3366CC);
+    Grabar_Idib_Archivo(ocho, R("x8.bmp"), false, 8);
+    ASSERT_TRUE(gdi::ReadFileBytes(R("x8.bmp"), bytes));
+    EXPECT_EQ(bytes[28], 8);
+    // The image now shows the halftone colour GDI mapped it to.
+    const gdi::ColorRef c = gdi::GetPixel(ocho->hdc(), 2, 2);
+    for (int canal : {gdi::RedOf(c), gdi::GreenOf(c), gdi::BlueOf(c)})
+        EXPECT_TRUE(canal == 0 || canal == 64 || canal == 128 || canal == 192 || canal == 255) << canal;
+    auto alfa = Imagen(5, 1, true, 24);
+    Grabar_Idib_Archivo(alfa, R("x.raw"), true, 32);
+    ASSERT_TRUE(gdi::ReadFileBytes(R("x.raw"), bytes));
+    EXPECT_EQ(bytes.size(), 8u + 20u);
+    IdibPtr back;
+    std::uint32_t crc = 0;
+    Crc_Imagen_Idib(back, R("x.raw"), true, crc, false);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Width(), 5);
+    EXPECT_TRUE(back->AlphaChannel());
+    EXPECT_EQ(crc, crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
 // A picture kept in a Long Binary field of a real database file, read back after the
