@@ -11,6 +11,17 @@ class cls_Db_Control;
 bool Generar_Articulos(cls_Db_Control& db);
 bool Generar_Articulos_Botellas(cls_Db_Control& db);
 bool Generar_Contadores(cls_Db_Control& db);
+bool Generar_Articulos_Codigos(cls_Db_Control& db);
+bool Generar_Articulos_Con_Articulos(cls_Db_Control& db);
+bool Generar_Articulos_Tipos(cls_Db_Control& db);
+bool Generar_Articulos_Tipos_Nombres(cls_Db_Control& db);
+bool Generar_Familias_Orden_TPV(cls_Db_Control& db);
+bool Generar_Articulos_Orden_TPV(cls_Db_Control& db);
+bool Generar_Articulos_Invisibles_TPV(cls_Db_Control& db);
+bool Generar_Familias_Invisibles_TPV(cls_Db_Control& db);
+bool Generar_Articulos_Familias(cls_Db_Control& db);
+bool Generar_Articulos_Familias_Grupos(cls_Db_Control& db);
+bool Generar_Articulos_Familias_Nombres(cls_Db_Control& db);
 
 // Prices, rates and offers (kinds 7 and 21; Tarifas by the article master-data object).
 bool Generar_T_Precios(cls_Db_Control& db);
@@ -25,3 +36,23 @@ bool Generar_Mesas_Pagos(cls_Db_Control& db);
 bool Generar_Mesas_Nombres(cls_Db_Control& db);
 bool Generar_Pendientes(cls_Db_Control& db);
 bool Generar_TurnosEspeciales(cls_Db_Control& db);
+
+// Orders (kinds 5, 6 and 10).
+bool Generar_Pedidos(cls_Db_Control& db, std::string_view tabla);
+bool Generar_PedidosCentral(cls_Db_Control& db);
+bool Generar_PedidosCentral_Columnas(cls_Db_Control& db, std::string_view tabla);
+
+// Customers (kinds 5 and 12) and their one-time conversions.
+bool Generar_Clientes(cls_Db_Control& db);
+bool Quitar_Direcciones_Clientes(cls_Db_Control& db);
+// Writes customer GUIDs into the sales and open-tables tables once (variable
+// ACT_Clientes_Guid_Bases of the customers database); run by the start-up loader.
+bool Actualizar_Guid_Clientes_Bases(cls_Db_Control& clientes, cls_Db_Control& ventas, cls_Db_Control& mesas);
+bool Generar_Pendiente_Cobro(cls_Db_Control& db);
+bool Mover_Pendiente_Cobro(cls_Db_Control& db);
+bool Generar_Botellas(cls_Db_Control& db);
+bool Generar_Tarjeta_Dinero(cls_Db_Control& db);
+
+// Payment methods (kinds 7 and 21) and the archived-closings index (kind 20).
+bool Generar_Formas_De_Pago(cls_Db_Control& db);
+bool Generar_Info_Cierres(cls_Db_Control& db);

@@ -31,6 +31,17 @@ void RegistrarPropios() {
     Sin("Generar_Articulos", Generar_Articulos);
     Sin("Generar_Articulos_Botellas", Generar_Articulos_Botellas);
     Sin("Generar_Contadores", Generar_Contadores);
+    Sin("Generar_Articulos_Codigos", Generar_Articulos_Codigos);
+    Sin("Generar_Articulos_Con_Articulos", Generar_Articulos_Con_Articulos);
+    Sin("Generar_Articulos_Tipos", Generar_Articulos_Tipos);
+    Sin("Generar_Articulos_Tipos_Nombres", Generar_Articulos_Tipos_Nombres);
+    Sin("Generar_Familias_Orden_TPV", Generar_Familias_Orden_TPV);
+    Sin("Generar_Articulos_Orden_TPV", Generar_Articulos_Orden_TPV);
+    Sin("Generar_Articulos_Invisibles_TPV", Generar_Articulos_Invisibles_TPV);
+    Sin("Generar_Familias_Invisibles_TPV", Generar_Familias_Invisibles_TPV);
+    Sin("Generar_Articulos_Familias", Generar_Articulos_Familias);
+    Sin("Generar_Articulos_Familias_Grupos", Generar_Articulos_Familias_Grupos);
+    Sin("Generar_Articulos_Familias_Nombres", Generar_Articulos_Familias_Nombres);
     Sin("Generar_T_Precios", Generar_T_Precios);
     Sin("Generar_Ofertas", Generar_Ofertas);
     Sin("Generar_Ofertas_Nombres", Generar_Ofertas_Nombres);
@@ -43,6 +54,18 @@ void RegistrarPropios() {
     Sin("Generar_Mesas_Nombres", Generar_Mesas_Nombres);
     Sin("Generar_Pendientes", Generar_Pendientes);
     Sin("Generar_TurnosEspeciales", Generar_TurnosEspeciales);
+    Registrar("Generar_Pedidos", [](cls_Db_Control& db, std::span<const vb::Variant> a) {
+        return Generar_Pedidos(db, TextoArg(a, 0));
+    });
+    Sin("Generar_PedidosCentral", Generar_PedidosCentral);
+    Sin("Generar_Clientes", Generar_Clientes);
+    Sin("Quitar_Direcciones_Clientes", Quitar_Direcciones_Clientes);
+    Sin("Generar_Pendiente_Cobro", Generar_Pendiente_Cobro);
+    Sin("Mover_Pendiente_Cobro", Mover_Pendiente_Cobro);
+    Sin("Generar_Botellas", Generar_Botellas);
+    Sin("Generar_Tarjeta_Dinero", Generar_Tarjeta_Dinero);
+    Sin("Generar_Formas_De_Pago", Generar_Formas_De_Pago);
+    Sin("Generar_Info_Cierres", Generar_Info_Cierres);
     (void)BoolArg;
 }
 

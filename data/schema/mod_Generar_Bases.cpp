@@ -460,6 +460,8 @@ std::shared_ptr<cls_Db_Control> BaseTPVContexto() {
     return c.db_tpv ? c.db_tpv() : nullptr;
 }
 
+std::string RutaBase(std::string_view clave) { return RutaDe(clave); }
+
 std::shared_ptr<cls_Db_Control> BaseEnCurso() { return Trabajo(); }
 
 bool Generar_Base(std::int32_t tipo, std::string_view ruta, bool sin_tactil, bool reparar) {

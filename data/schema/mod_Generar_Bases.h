@@ -44,6 +44,8 @@ struct Contexto {
 };
 void SetContexto(Contexto contexto);  // empty members keep their default
 const Contexto& ContextoActual();
+// The path of a role database by its settings key, through the context.
+std::string RutaBase(std::string_view clave);
 // The data context's master database object (may be null).
 std::shared_ptr<cls_Db_Control> BaseTPVContexto();
 
