@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include <zlib.h>
+
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/ImageCodec.h"
 #include "platform/os/Paths.h"
@@ -107,6 +109,31 @@ TEST_F(Estilo, FacesAreDeterministicAndGelDiffersFromRelief) {
     }
     ASSERT_EQ(v1.size(), 4u);
     for (std::size_t g = 1; g < 4; ++g) EXPECT_FALSE(Iguales(*v1[0], *v1[g])) << "geometry " << g;
+}
+
+// Faces are pixel loops without antialiasing or fonts, so their bytes are fixed: a
+// change here is a change of look, to be checked in the PNGs and then recorded.
+TEST_F(Estilo, FacesMatchTheirRecordedChecksums) {
+    gdi::SetMonitorInfo(nullptr);  // the style sizes of the default 1024 x 768 screen
+    Reiniciar_Estilos_GDI();
+    Inicializar_Estilos_GDI();
+    struct Dorado {
+        std::int32_t version, geometria;
+        std::uint32_t crc;
+    };
+    const Dorado dorados[] = {
+        {1, 0, 2326809251u}, {1, 1, 2325921089u}, {1, 2, 1765423013u},
+        {1, 3, 1802832680u}, {2, 0, 575463764u},  {3, 0, 1088909706u},
+    };
+    for (const Dorado& d : dorados) {
+        gGDI_Version = d.version;
+        auto c = Celda(120, 80, 0xD08040);
+        c.EstiloGeometria = d.geometria;
+        auto cara = Pintar_Fondo_Celda(0, c);
+        const auto bytes = cara->CurrDibSectionPTR()->ExportDib();
+        const auto crc = static_cast<std::uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
+        EXPECT_EQ(crc, d.crc) << "version " << d.version << " geometry " << d.geometria;
+    }
 }
 
 TEST_F(Estilo, CourtesyMarginKeepsItsColour) {
