@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,6 +31,10 @@ fs::path Carpeta() {
         Mod_Global_Ferolt::Establecer_Carpeta_Empresa(c / "empresa");
         Mod_Global_Ferolt::Establecer_Carpeta_App(c / "app");
         Mod_Global_Ferolt::Reiniciar_INI();
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(fs::temp_directory_path() / ("bench_config_" + std::to_string(::getpid())), ec);
+        });
         return c;
     }();
     return carpeta;
@@ -79,6 +84,10 @@ void BM_CargarConfiguracionCompleta(benchmark::State& state) {
     Preparar(static_cast<int>(state.range(0)));
     for (auto _ : state) CargarTodo();
     state.counters["bytes"] = static_cast<double>(fs::file_size(Mod_Global_Ferolt::Ruta_INI_Principal()));
+    std::ifstream in(Mod_Global_Ferolt::Ruta_INI_Principal());
+    std::size_t claves = 0;
+    for (std::string linea; std::getline(in, linea);) claves += linea.find('=') != std::string::npos;
+    state.counters["claves"] = static_cast<double>(claves);
 }
 BENCHMARK(BM_CargarConfiguracionCompleta)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
