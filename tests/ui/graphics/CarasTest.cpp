@@ -122,12 +122,13 @@ TEST_F(Estilo, FacesMatchTheirRecordedChecksums) {
         std::uint32_t crc;
     };
     const Dorado dorados[] = {
-        {1, 0, 2326809251u}, {1, 1, 2325921089u}, {1, 2, 1765423013u},
-        {1, 3, 1802832680u}, {2, 0, 575463764u},  {3, 0, 1088909706u},
+        {1, 0, 845250017u},  {1, 1, 553071598u},  {1, 2, 2174607347u},
+        {1, 3, 3766143399u}, {2, 0, 2593627371u}, {3, 0, 1960152471u},
     };
     for (const Dorado& d : dorados) {
         gGDI_Version = d.version;
-        auto c = Celda(120, 80, 0xD08040);
+        // A colour of its own: gradient tables are cached by colour and step count.
+        auto c = Celda(120, 80, 0xD08041);
         c.EstiloGeometria = d.geometria;
         auto cara = Pintar_Fondo_Celda(0, c);
         const auto bytes = cara->CurrDibSectionPTR()->ExportDib();
