@@ -55,6 +55,9 @@ std::string_view SyntaxText(int number) {
     case 3129: return "Instrucción SQL no válida: se esperaba DELETE, INSERT, PROCEDURE, SELECT o UPDATE.";
     case 3131: return "Error de sintaxis en la cláusula FROM.";
     case 3134: return "Error de sintaxis en la instrucción INSERT INTO.";
+    case 3138: return "Error de sintaxis en la cláusula ORDER BY.";
+    case 3141: return "La instrucción SELECT incluye una palabra reservada o un nombre de argumento mal escrito o que "
+                      "falta, o la puntuación es incorrecta.";
     case 3142: return "Hay caracteres después del final de la instrucción SQL.";
     case 3144: return "Error de sintaxis en la instrucción UPDATE.";
     case 3170: return "No se encuentra el ISAM instalable: ese tipo de archivo sólo admite escribir en él.";

@@ -100,7 +100,6 @@ private:
     void ExpectSymbol(std::string_view s);
     [[noreturn]] void Fail(std::string_view what = {}) const;
     [[noreturn]] void FailAt(int number) const;
-    bool AtClauseEnd() const;
     // A bare name or [bracketed] name.
     bool PeekName() const;
     std::string ReadName();

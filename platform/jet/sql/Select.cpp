@@ -332,7 +332,7 @@ SelectParts Parser::ParseSelectCore(bool allow_into, bool keep_scope) {
     const std::size_t list_start = m_pos;
     SkipSelectList();
     const std::size_t list_end = m_list_end;
-    if (list_end == list_start) Fail();
+    if (list_end == list_start) FailAt(3141);  // nothing between SELECT and FROM
     m_scopes.emplace_back();
     m_aliases.emplace_back();
     if (AcceptWord("Into")) {
@@ -364,7 +364,9 @@ SelectParts Parser::ParseSelectCore(bool allow_into, bool keep_scope) {
     }
     if (AcceptWord("Having")) p.having = ParseExpr().sql;
     if (AcceptWord("Order")) {
-        ExpectWord("By");
+        // A clause without its terms is Jet's error in ORDER BY; a bad term is one in an expression.
+        if (!AcceptWord("By") || Peek().Is(TokenKind::End) || Peek().IsSymbol(";") || Peek().IsSymbol(")"))
+            FailAt(3138);
         ParseOrderBy(p);
     }
     if (AcceptWord("With")) {  // WITH OWNERACCESS OPTION changes nothing here

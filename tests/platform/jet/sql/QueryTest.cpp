@@ -401,6 +401,10 @@ TEST_F(MalformedTest, StatementsJetRefusesGiveItsNumbers) {
         {"SELECT Switch(A = 1) FROM T", 3075},
         {"SELECT Choose(1) FROM T", 3075},
         {"SELECT A AS '' FROM T", 3075},
+        {"SELECT * FROM T ORDER", 3138},
+        {"SELECT * FROM T ORDER BY", 3138},
+        {"SELECT * FROM T ORDER BY A,", 3075},
+        {"SELECT FROM T", 3141},
     };
     for (const auto& c : cases) {
         try {
