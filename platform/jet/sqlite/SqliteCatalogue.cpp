@@ -460,7 +460,10 @@ void Catalogue::CreateTable(const TableInfo& table_in) {
     Savepoint sp(m_connection);
     m_connection.Exec(CreateSql(table, table.name));
     for (auto& i : table.indexes) {
-        if (i.storage_name.empty()) i.storage_name = "tlrix_" + table.name + "_" + i.name;
+        // An index over the autonumber alone is the row id itself: no second tree to keep.
+        const bool on_rowid = !table.rowid_column.empty() && i.fields.size() == 1 &&
+                              SameName(i.fields[0].first, table.rowid_column) && !i.fields[0].second;
+        if (i.storage_name.empty() && !on_rowid) i.storage_name = "tlrix_" + table.name + "_" + i.name;
         CreateIndexStorage(table, i);
     }
     WriteTableRows(table);

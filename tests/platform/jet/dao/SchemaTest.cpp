@@ -355,3 +355,30 @@ TEST_F(SchemaTest, ExportsWriteWorkbooksAndDbaseTables) {
 
 }  // namespace
 }  // namespace jet::testing
+
+namespace jet::testing {
+namespace {
+
+TEST_F(SchemaTest, AutonumberKeyIsTheRowIdAndStillAnIndex) {
+    auto db = m_engine.CreateDatabase(PathOf("k.mdb"));
+    db->Execute("CREATE TABLE K (Id COUNTER PRIMARY KEY, N TEXT(5))");
+    db->Execute("INSERT INTO K (N) VALUES ('a')");
+    db->Execute("INSERT INTO K (N) VALUES ('b')");
+    EXPECT_EQ(JetErrorOf([&] { db->Execute("INSERT INTO K (Id, N) VALUES (1, 'c')", option::kFailOnError); }),
+              err::kDuplicateKey);
+    db.reset();
+    db = m_engine.OpenDatabase(PathOf("k.mdb"));
+    auto ix = db->TableDefs().Item("K")->Indexes().Item("PrimaryKey");
+    EXPECT_TRUE(ix->Primary());
+    EXPECT_TRUE(ix->Unique());
+    auto rs = db->OpenRecordset("K");
+    rs->Index("PrimaryKey");
+    rs->Seek("=", 2);
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Value("N").AsString(), "b");
+    rs->Seek("<", 2);
+    EXPECT_EQ(rs->Value("N").AsString(), "a");
+}
+
+}  // namespace
+}  // namespace jet::testing
