@@ -166,6 +166,12 @@ public:
     // Errors reach the caller.
     std::string CopiarEstructura(cls_Db_Control& destino, std::string_view tabla = {});
 
+    // --- recordset to JSON ------------------------------------------------------------------
+    // The members (no braces) of the current record: values, or type tags in tipos mode.
+    // reescribir: pairs of field names and replacement texts. Errors reach the caller.
+    std::string Rs_Json(jet::Recordset& rs, bool tipos = false, bool reescribir_valores = false,
+                        const std::vector<std::string>& reescribir = {});
+
     // --- compaction ------------------------------------------------------------------------------
     // True when the checks passed and the compaction ran (the file is replaced only by
     // a compacted copy that passed the test).
