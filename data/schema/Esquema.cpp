@@ -168,6 +168,10 @@ bool IndiceUnicoApartandoDuplicados(cls_Db_Control& db, std::string_view tabla, 
 }
 
 void Registrar(std::string_view nombre, Generador generador) {
+    if (!generador) {
+        Generadores().erase(vb::UCase(nombre));
+        return;
+    }
     Generadores()[vb::UCase(nombre)] = std::move(generador);
 }
 

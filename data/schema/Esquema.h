@@ -77,6 +77,7 @@ bool IndiceUnicoApartandoDuplicados(cls_Db_Control& db, std::string_view tabla, 
 // A generator reached by name: the driver's steps and the generators of other groups
 // find each other here, so a group not yet built is a missing name, not a link error.
 using Generador = std::function<bool(cls_Db_Control&, std::span<const vb::Variant> argumentos)>;
+// An empty generador removes the name.
 void Registrar(std::string_view nombre, Generador generador);
 // nullptr when no generator of that name is registered (case-insensitive).
 const Generador* Buscar(std::string_view nombre);

@@ -56,3 +56,49 @@ bool Generar_Tarjeta_Dinero(cls_Db_Control& db);
 // Payment methods (kinds 7 and 21) and the archived-closings index (kind 20).
 bool Generar_Formas_De_Pago(cls_Db_Control& db);
 bool Generar_Info_Cierres(cls_Db_Control& db);
+
+// Stock (kinds 3, 7, 13 and 21; some by the article editor).
+bool Generar_Almacenes(cls_Db_Control& db);
+bool Generar_Almacenes_Traspasos(cls_Db_Control& db);
+bool Generar_T_Almacenes(cls_Db_Control& db);
+bool Generar_T_Articulos_Almacen(cls_Db_Control& db);
+bool Generar_T_Escandallo(cls_Db_Control& db);
+
+// Agents, waiters and functions (kinds 7 and 21; coordinators in kind 6). autonumerico:
+// kind 7 (true) or the article-update copy (false).
+bool Generar_Agentes(cls_Db_Control& db);
+bool Generar_Agentes_Tipos(cls_Db_Control& db);
+bool Generar_TCamarero(cls_Db_Control& db, bool autonumerico);
+bool Generar_Funciones(cls_Db_Control& db);
+bool Generar_Coordinadores(cls_Db_Control& db);
+
+// Keyboards and article codes.
+bool Generar_Teclado(cls_Db_Control& db, std::string_view tabla);
+bool Generar_PLUAnadir(cls_Db_Control& db);
+bool Generar_PLU_PLU2(cls_Db_Control& db);
+
+// Terminals, document layouts, cash entries and suppliers.
+bool Generar_T_TPV(cls_Db_Control& db);
+bool Generar_T_Facturas(cls_Db_Control& db);
+bool Generar_T_Facturas_Datos(cls_Db_Control& db);
+bool Generar_TIngreso(cls_Db_Control& db);
+bool Generar_TProveedor(cls_Db_Control& db);
+
+// Modifiers and recommendations.
+bool Generar_AditivosPorFamilia(cls_Db_Control& db, bool autonumerico);
+bool Generar_AditivosPorMesa(cls_Db_Control& db);
+bool Generar_AditivosRangos(cls_Db_Control& db);
+bool Generar_AditivosPreciosTurnos(cls_Db_Control& db);
+bool Generar_ArticulosFamiliasDeAditivos(cls_Db_Control& db);
+bool Generar_ArticulosRecomendaciones(cls_Db_Control& db);
+bool Generar_FamiliasDeAditivos(cls_Db_Control& db, bool autonumerico);
+bool Generar_FamiliasRecomendaciones(cls_Db_Control& db);
+
+// Drink dispensers.
+bool Generar_Dosificadores(cls_Db_Control& db);
+bool Generar_Dosificadores_articulos(cls_Db_Control& db);
+
+// Kitchen-routing configuration (kind 3).
+bool Generar_Tablas_Router(cls_Db_Control& db);
+// Drops the synchronisation columns once (variable SyncVer above 0); always true.
+bool Borrar_Campos_Sync(cls_Db_Control& db);

@@ -42,6 +42,8 @@ void RegistrarPropios() {
     Sin("Generar_Articulos_Familias", Generar_Articulos_Familias);
     Sin("Generar_Articulos_Familias_Grupos", Generar_Articulos_Familias_Grupos);
     Sin("Generar_Articulos_Familias_Nombres", Generar_Articulos_Familias_Nombres);
+    Sin("Generar_Tablas_Router", Generar_Tablas_Router);
+    Sin("Borrar_Campos_Sync", Borrar_Campos_Sync);
     Sin("Generar_T_Precios", Generar_T_Precios);
     Sin("Generar_Ofertas", Generar_Ofertas);
     Sin("Generar_Ofertas_Nombres", Generar_Ofertas_Nombres);
@@ -66,7 +68,42 @@ void RegistrarPropios() {
     Sin("Generar_Tarjeta_Dinero", Generar_Tarjeta_Dinero);
     Sin("Generar_Formas_De_Pago", Generar_Formas_De_Pago);
     Sin("Generar_Info_Cierres", Generar_Info_Cierres);
-    (void)BoolArg;
+    Sin("Generar_Almacenes", Generar_Almacenes);
+    Sin("Generar_Almacenes_Traspasos", Generar_Almacenes_Traspasos);
+    Sin("Generar_T_Almacenes", Generar_T_Almacenes);
+    Sin("Generar_T_Articulos_Almacen", Generar_T_Articulos_Almacen);
+    Sin("Generar_T_Escandallo", Generar_T_Escandallo);
+    Sin("Generar_Agentes", Generar_Agentes);
+    Sin("Generar_Agentes_Tipos", Generar_Agentes_Tipos);
+    Sin("Generar_Funciones", Generar_Funciones);
+    Sin("Generar_Coordinadores", Generar_Coordinadores);
+    Sin("Generar_PLUAnadir", Generar_PLUAnadir);
+    Sin("Generar_PLU_PLU2", Generar_PLU_PLU2);
+    Sin("Generar_T_TPV", Generar_T_TPV);
+    Sin("Generar_T_Facturas", Generar_T_Facturas);
+    Sin("Generar_T_Facturas_Datos", Generar_T_Facturas_Datos);
+    Sin("Generar_TIngreso", Generar_TIngreso);
+    Sin("Generar_TProveedor", Generar_TProveedor);
+    Sin("Generar_AditivosPorMesa", Generar_AditivosPorMesa);
+    Sin("Generar_AditivosRangos", Generar_AditivosRangos);
+    Sin("Generar_AditivosPreciosTurnos", Generar_AditivosPreciosTurnos);
+    Sin("Generar_ArticulosFamiliasDeAditivos", Generar_ArticulosFamiliasDeAditivos);
+    Sin("Generar_ArticulosRecomendaciones", Generar_ArticulosRecomendaciones);
+    Sin("Generar_FamiliasRecomendaciones", Generar_FamiliasRecomendaciones);
+    Sin("Generar_Dosificadores", Generar_Dosificadores);
+    Sin("Generar_Dosificadores_articulos", Generar_Dosificadores_articulos);
+    Registrar("Generar_TCamarero", [](cls_Db_Control& db, std::span<const vb::Variant> a) {
+        return Generar_TCamarero(db, BoolArg(a, 0, true));
+    });
+    Registrar("Generar_AditivosPorFamilia", [](cls_Db_Control& db, std::span<const vb::Variant> a) {
+        return Generar_AditivosPorFamilia(db, BoolArg(a, 0, true));
+    });
+    Registrar("Generar_FamiliasDeAditivos", [](cls_Db_Control& db, std::span<const vb::Variant> a) {
+        return Generar_FamiliasDeAditivos(db, BoolArg(a, 0, true));
+    });
+    Registrar("Generar_Teclado", [](cls_Db_Control& db, std::span<const vb::Variant> a) {
+        return Generar_Teclado(db, TextoArg(a, 0));
+    });
 }
 
 }  // namespace Esquema

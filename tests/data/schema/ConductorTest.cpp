@@ -31,9 +31,7 @@ constexpr const char* kEmpresasEsperado =
     "  COLUMN Ruta_Datos Text 50 default=\"\"\n";
 
 TEST_F(Conductor, EmpresasNuevaRepetidaYSellada) {
-    // The sync step belongs to a group not built yet: the run reports it missing.
-    Esquema::Registrar("Borrar_Campos_Sync", [](cls_Db_Control&, std::span<const vb::Variant>) { return true; });
-    ASSERT_TRUE(Actualizar_Base_Empresas(R("Empresas.mdb")));  // a missing file is left alone
+        ASSERT_TRUE(Actualizar_Base_Empresas(R("Empresas.mdb")));  // a missing file is left alone
     EXPECT_FALSE(Existe("Empresas.mdb"));
 
     ASSERT_TRUE(Generar_Base(kEmpresas, R("Empresas.mdb")));
@@ -109,8 +107,7 @@ TEST_F(Conductor, TextoDeVersionSoloCuandoEstaVacio) {
 }
 
 TEST_F(Conductor, VersionDeArchivoMovidoEsCeroUnaVez) {
-    Esquema::Registrar("Borrar_Campos_Sync", [](cls_Db_Control&, std::span<const vb::Variant>) { return true; });
-    ASSERT_TRUE(Generar_Base(kEmpresas, R("Empresas.mdb")));
+        ASSERT_TRUE(Generar_Base(kEmpresas, R("Empresas.mdb")));
     ASSERT_TRUE(Actualizar_Base_Empresas(R("Empresas.mdb")));
     EXPECT_EQ(Dime_Version_Base(R("Empresas.mdb")), 5);
     std::filesystem::create_directories(m_raiz / "otra");
@@ -122,7 +119,7 @@ TEST_F(Conductor, VersionDeArchivoMovidoEsCeroUnaVez) {
 
 TEST_F(Conductor, PasoQueFallaOLanzaDejaLaVersionAnterior) {
     int llamadas = 0;
-    Esquema::Registrar("Generar_Cashless", [&](cls_Db_Control& db, std::span<const vb::Variant>) {
+    Sustituir("Generar_Cashless", [&](cls_Db_Control& db, std::span<const vb::Variant>) {
         ++llamadas;
         db.Generar("Cashless", "Id_card", Esquema::kLong, vb::Variant::Long(0));
         if (llamadas == 1) throw vb::VbError(3260, "bloqueada");
@@ -144,7 +141,7 @@ TEST_F(Conductor, EjecucionInterrumpidaNoDejaTablasAMedias) {
     const std::string ruta = R("Cashless.mdb");
     Grabar_Version_Base(ruta, 0);
     pid_t hijo = EnHijo([&] {
-        Esquema::Registrar("Generar_Cashless", [](cls_Db_Control& db, std::span<const vb::Variant>) {
+        Sustituir("Generar_Cashless", [](cls_Db_Control& db, std::span<const vb::Variant>) {
             db.Generar("Cashless", "Id_card", Esquema::kLong, vb::Variant::Long(0));
             db.Generar("Cashless", "card_name", Esquema::kText, vb::Variant(std::string()));
             ::_exit(0);

@@ -23,6 +23,19 @@ protected:
         Esquema::RegistrarPropios();
     }
 
+    void TearDown() override {
+        for (auto& [nombre, anterior] : m_sustituidos) Esquema::Registrar(nombre, anterior);
+        m_sustituidos.clear();
+        BasePrueba::TearDown();
+    }
+    // Puts a generator in place of the registered one for this test only.
+    void Sustituir(const std::string& nombre, Esquema::Generador g) {
+        const Esquema::Generador* antes = Esquema::Buscar(nombre);
+        m_sustituidos.emplace_back(nombre, antes ? *antes : Esquema::Generador());
+        Esquema::Registrar(nombre, std::move(g));
+    }
+    std::vector<std::pair<std::string, Esquema::Generador>> m_sustituidos;
+
     std::string Catalogo(const std::string& nombre) { return VolcadoEsquema::Volcar(R(nombre)); }
     std::string CatalogoTabla(const std::string& nombre, const std::string& tabla) {
         auto db = jet::DBEngine::Default().OpenDatabase(R(nombre), false, true);
