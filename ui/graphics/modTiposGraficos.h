@@ -86,6 +86,9 @@ using AccesoIni = std::function<void(bool grabar, std::string& valor, std::strin
                                      std::string_view clave, std::string_view seccion)>;
 void Fijar_Acceso_Ini(AccesoIni acceso);
 void Cargar_Estilos_GDI(bool grabar);
+// Puts the style version, the style settings' load and save, the colour rules and the
+// wizard and window colours where the settings layer reaches them (start-up).
+void Instalar_Servicios_Graficos();
 void Inicializar_Estilos_GDI();
 // Forgets the derived values so that the next use measures the monitor again (tests).
 void Reiniciar_Estilos_GDI();

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/config/ModIniColores.h"
+#include "app/config/ServiciosVecinos.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/VbError.h"
@@ -131,6 +132,26 @@ TEST_F(Aspecto, FramedFormsAreSizedInTwipsAndKeepTheirScale) {
     auto it = std::find(forma.llamadas.begin(), forma.llamadas.end(), "Let Width");
     ASSERT_NE(it, forma.llamadas.end());
     EXPECT_NE(std::find(forma.llamadas.begin(), it, "Let ScaleMode"), it);
+}
+
+TEST(Servicios, TheSettingsLayerReachesTheGraphicsRules) {
+    const ServiciosVecinos antes = g_Vecinos;
+    modTiposGraficos::Instalar_Servicios_Graficos();
+    EXPECT_EQ(g_Vecinos.Color_Intermedio(0xFFFFFF, 0, 5, 2), modTiposGraficos::Color_Intermedio(0xFFFFFF, 0, 5, 2));
+    EXPECT_EQ(g_Vecinos.Color_Texto_Contraste(0x101010), modTiposGraficos::Color_Texto_Contraste(0x101010));
+    EXPECT_EQ(g_Vecinos.GDIVersion(), modTiposGraficos::gGDI_Version);
+    ColoresVentana v;
+    g_Vecinos.Leer_Colores_Ventana(v);
+    v.WizBackColor = 0x123456;
+    v.AltoMinimoInfo = 77;
+    const auto fondo = modTiposGraficos::gGDI_WizBackColor;
+    const auto alto = modTiposGraficos::gGDI_AltoMinimoInfo;
+    g_Vecinos.Fijar_Colores_Ventana(v);
+    EXPECT_EQ(modTiposGraficos::gGDI_WizBackColor, 0x123456);
+    EXPECT_EQ(modTiposGraficos::gGDI_AltoMinimoInfo, 77);
+    modTiposGraficos::gGDI_WizBackColor = fondo;
+    modTiposGraficos::gGDI_AltoMinimoInfo = alto;
+    g_Vecinos = antes;
 }
 
 TEST(Dibujo, LineOrFilledRectangle) {
