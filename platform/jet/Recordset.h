@@ -7,7 +7,9 @@
 // - Dynaset: the keys (row ids) of the query are taken at open, a first page at once and
 //   the rest when a move needs them; each row is read by its key when it becomes current,
 //   so another connection's change is seen and a row it deleted raises 3167. Updatable
-//   when its columns come from one table; otherwise read-only (3027 on AddNew/Edit).
+//   when its columns come from one table (a linked table's rows are written in its own
+//   file); otherwise read-only (3027 on AddNew/Edit). A row added or edited here stays
+//   in the dynaset even when it no longer meets the query's criteria, as in Jet.
 // - Snapshot: a copy of the rows taken at open; read-only.
 //
 // Errors: 3021 no current record, 3020 Update/field write without AddNew or Edit, 3027
@@ -81,7 +83,8 @@ public:
     // counts the table.
     std::int64_t RecordCount() const;
 
-    // criteria: a Jet WHERE expression over this recordset's fields.
+    // criteria: a Jet WHERE expression over this recordset's fields (3070 for a name
+    // that is none of them).
     void FindFirst(std::string_view criteria);
     void FindLast(std::string_view criteria);
     void FindNext(std::string_view criteria);
