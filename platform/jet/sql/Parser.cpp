@@ -59,6 +59,7 @@ std::string_view SyntaxText(int number) {
     case 3141: return "La instrucción SELECT incluye una palabra reservada o un nombre de argumento mal escrito o que "
                       "falta, o la puntuación es incorrecta.";
     case 3142: return "Hay caracteres después del final de la instrucción SQL.";
+    case 3346: return "El número de valores de la consulta y el de campos de destino no coinciden.";
     case 3144: return "Error de sintaxis en la instrucción UPDATE.";
     case 3170: return "No se encuentra el ISAM instalable: ese tipo de archivo sólo admite escribir en él.";
     case 3259: return "Tipo de datos de campo no válido.";

@@ -12,10 +12,6 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return out;
 }
 
-}  // namespace
-
-namespace {
-
 // Jet's type names and their synonyms, as DDL and PARAMETERS write them.
 bool TypeFromName(std::string_view type, JetType& out, bool& autonumber) {
     auto is = [&](std::initializer_list<std::string_view> names) {
@@ -124,7 +120,8 @@ std::string Parser::ParseInsert() {
         } while (AcceptSymbol(","));
         m_scopes.pop_back();
         ExpectSymbol(")");
-        if (!columns.empty() && values.size() != columns.size()) FailAt(jet::err::kSyntaxErrorInInsert);
+        // Jet counts the values against the fields they go to, named or all of the table's.
+        if (!typed.empty() && values.size() != typed.size()) FailAt(3346);
         if (external) {
             // One row for the layer to write, named as the column list names it.
             std::string select = "SELECT ";
