@@ -975,7 +975,10 @@ void Recordset::Update() {
     if (m_edit_mode == jet::EditMode::Add) {
         const std::int64_t key = m_db->Conn().LastInsertId();
         m_last_modified = key;
-        if (m_type == RecordsetType::Dynaset) m_keys.push_back(key);
+        if (m_type == RecordsetType::Dynaset) {
+            m_keys.push_back(key);
+            ++m_accessed;  // RecordCount counts an added record, as Jet's does
+        }
     } else {
         if (m_db->Conn().Changes() == 0) Raise(err::kRecordDeleted);
         m_last_modified = CurrentKey();
@@ -1014,7 +1017,7 @@ void Recordset::Delete() {
     }
     // The deleted row leaves the set; the position now lies between its neighbours.
     m_keys.erase(m_keys.begin() + m_position);
-    m_accessed = std::min(m_accessed, Count());
+    if (m_position < m_accessed) --m_accessed;  // RecordCount counts it no more
     m_current_valid = false;
     m_hole = true;
 }

@@ -174,6 +174,16 @@ TEST_F(RecordsetTest, AddNewEditDeleteOnADynaset) {
     EXPECT_EQ(std::get<std::int32_t>(rs->Value("ID").Raw()), 4);
     auto check = db->OpenRecordset("SELECT Nombre FROM Articulos ORDER BY ID", RecordsetType::Snapshot);
     EXPECT_EQ(Names(check), (std::vector<std::string>{"A", "C2", "N"}));
+    // RecordCount counts what was reached, plus what was added, less what was deleted.
+    auto counted = db->OpenRecordset("Articulos", RecordsetType::Dynaset);
+    EXPECT_EQ(counted->RecordCount(), 1);
+    counted->Delete();
+    EXPECT_EQ(counted->RecordCount(), 0);
+    counted->AddNew();
+    counted->Update();
+    EXPECT_EQ(counted->RecordCount(), 1);
+    counted->MoveLast();
+    EXPECT_EQ(counted->RecordCount(), 3);
 }
 
 TEST_F(RecordsetTest, JoinAndAggregateRecordsetsAreReadOnly) {
