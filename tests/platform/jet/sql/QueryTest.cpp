@@ -232,8 +232,14 @@ TEST_F(QueryTest, NamesAfterAsAndFormReferences) {
 
 TEST_F(QueryTest, DateTextAgainstADateColumnIsReadAsADate) {
     EXPECT_THAT(Query("SELECT Count(*) FROM Ventas WHERE Fecha = '05/01/2024'"), ElementsAre(Row{"2"}));
+    // The builders' own forms: 'yyyy/mm/dd', with a time, and a time alone.
+    EXPECT_THAT(Query("SELECT Count(*) FROM Ventas WHERE Fecha = '2024/01/05'"), ElementsAre(Row{"2"}));
+    EXPECT_THAT(Query("SELECT Count(*) FROM Ventas WHERE Fecha < '2024/01/06 00:00:01'"), ElementsAre(Row{"4"}));
     EXPECT_THAT(Query("SELECT Count(*) FROM Ventas WHERE Fecha >= #1/6/2024#"), ElementsAre(Row{"3"}));
     EXPECT_THAT(Query("SELECT Count(*) FROM Ventas WHERE Fecha + 1 = #2024-01-07#"), ElementsAre(Row{"2"}));
+    Exec("UPDATE Ventas SET Fecha = '10:30:00' WHERE Id = 5");
+    EXPECT_THAT(Query("SELECT Fecha, Format(Fecha, 'hh:nn') FROM Ventas WHERE Id = 5"),
+                ElementsAre(Row{"0.4375", "10:30"}));
 }
 
 TEST_F(QueryTest, StoredQueriesByNameAndCacheGenerations) {
