@@ -244,6 +244,12 @@ TEST_F(RecordsetTest, FilterAndSortApplyToTheNextOpen) {
     filtered->Update();
     auto check = db->OpenRecordset("SELECT Nombre FROM Articulos WHERE ID = 2", RecordsetType::Snapshot);
     EXPECT_EQ(check->Value("Nombre").AsString(), "Cafe solo");
+    // A filter over a filtered recordset narrows it again; a name that is no field is refused.
+    filtered->Filter("Nombre Like 'c*'");
+    EXPECT_EQ(Names(filtered->OpenRecordset(RecordsetType::Snapshot)), std::vector<std::string>{"Cafe solo"});
+    filtered->Filter("NoHay > 1");
+    EXPECT_EQ(JetErrorOf([&] { filtered->OpenRecordset(); }), err::kUnknownName);
+    EXPECT_EQ(JetErrorOf([&] { filtered->FindFirst("NoHay = 1"); }), err::kUnknownName);
 }
 
 TEST_F(RecordsetTest, CloneSharesRowsButNotPosition) {
