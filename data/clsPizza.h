@@ -96,6 +96,20 @@ public:
     const std::shared_ptr<clsPizzaCfg>& Cfg() const { return m_cfg; }
     bool EleccionMoneda() const { return m_eleccion_moneda; }
 
+    // --- names of tables, customers of tables, alternative currency (open-tables database) ---
+    std::string NombreMesa(std::int32_t numero, bool* manual = nullptr);
+    void NombreMesa(std::int32_t numero, bool manual, std::string_view nombre);
+    bool TPVBotoneraVacia();
+    vb::Variant MesaVaciaPrimera(std::int32_t subtipo, bool de_abiertas = false, std::int32_t inicio = 0);
+    // cliente: the customer's key as its GUID (bare, braced or as the Jet literal).
+    std::string MesaDeCliente(std::int32_t subtipo, std::string_view cliente);
+    std::string ClienteDeMesa(std::int32_t subtipo, std::int32_t numero = 0);
+    vb::Currency CorregirAMonedaAlternativa(vb::Currency importe);
+    std::string CaretaMonedaAlternativa() const;
+    double FactorMonedaActualAAlternativa() const { return m_eleccion_moneda ? 166.386 : 0.00601; }
+    // The money mask of the active currency ("0.00" until the settings say otherwise).
+    static inline std::string MascaraMonedaActiva = "0.00";
+
     // The article-update folder's file of that name.
     static std::string ArchivoTPVact(std::string_view nombre);
 

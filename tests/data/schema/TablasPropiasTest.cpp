@@ -1,0 +1,210 @@
+// Table generators of the first groups on real files: new files, second runs,
+// upgrades of older layouts holding rows, and the one-time conversions.
+#include "data/schema/Generadores.h"
+#include "tests/data/schema/EsquemaPrueba.h"
+
+using namespace mod_Generar_Bases;
+
+namespace {
+
+class TablasPropias : public EsquemaPrueba {
+protected:
+    // Runs a generator on a file through a database object, twice when asked.
+    bool Correr(const std::string& nombre, bool (*g)(cls_Db_Control&)) {
+        auto db = Abrir(nombre);
+        return g(*db);
+    }
+    std::string Contador(const std::string& nombre, const std::string& tabla) {
+        auto db = Abrir(nombre);
+        return db->CampoAutonumerico(tabla);
+    }
+};
+
+TEST_F(TablasPropias, CadaTipoDeBaseSegundaPasadaNoCambiaNada) {
+    for (int tipo : {kEmpresas, kImpresoras, kVentas, kMesas, kTPV, kInformes, kClientes, kAlmacenes, kSalones,
+                     kImportarArticulos, kInformesTPV, kTPVAct, kCashless}) {
+        const std::string nombre = "tipo" + std::to_string(tipo) + ".mdb";
+        const bool primera = Generar_Base(tipo, R(nombre), true);
+        const std::string antes = Catalogo(nombre);
+        const bool segunda = Generar_Base(tipo, R(nombre), true);
+        EXPECT_EQ(Catalogo(nombre), antes) << tipo;
+        EXPECT_EQ(segunda, primera || segunda) << tipo;
+    }
+}
+
+TEST_F(TablasPropias, ArticulosNuevo) {
+    ASSERT_TRUE(Correr("tpv.mdb", Generar_Articulos));
+    auto cols = Columnas("tpv.mdb", "Articulos");
+    ASSERT_EQ(cols.size(), 80u);
+    EXPECT_EQ(cols.front(), "Id_Articulo");
+    EXPECT_EQ(cols[61], "Tipo_Botella");
+    EXPECT_EQ(cols.back(), "visible7");
+    const std::string t = CatalogoTabla("tpv.mdb", "Articulos");
+    EXPECT_NE(t.find("INDEX IXN primary unique (Nombre, Id_Articulo)"), std::string::npos) << t;
+    EXPECT_NE(t.find("COLUMN Id_Tipo_Periodo Long 4 default=0\n"), std::string::npos);
+    EXPECT_EQ(t.find("INDEX Id_Articulo "), std::string::npos);
+    EXPECT_EQ(Contador("tpv.mdb", "Articulos"), "Id_Articulo");
+    EXPECT_NE(CatalogoTabla("tpv.mdb", "Articulos_Botellas"), "");
+    EXPECT_NE(CatalogoTabla("tpv.mdb", "Contadores"), "");
+    const std::string antes = Catalogo("tpv.mdb");
+    EXPECT_TRUE(Correr("tpv.mdb", Generar_Articulos));
+    EXPECT_EQ(Catalogo("tpv.mdb"), antes);
+}
+
+TEST_F(TablasPropias, ArticulosAntiguoConservaFilasYApartaTablasConDatos) {
+    Abrir("tpv.mdb");
+    Ejecutar("tpv.mdb",
+             "CREATE TABLE Articulos (Id_Articulo LONG, Nombre TEXT(50), id_Familia LONG, Precio_Base CURRENCY, Tipo LONG)");
+    Ejecutar("tpv.mdb", "CREATE UNIQUE INDEX Id_Articulo ON Articulos (Id_Articulo) WITH PRIMARY");
+    Ejecutar("tpv.mdb", "CREATE INDEX IxFam ON Articulos (id_Familia)");
+    Ejecutar("tpv.mdb", "INSERT INTO Articulos (Id_Articulo, Nombre, id_Familia, Precio_Base) VALUES (1, 'Caña', 3, 1.5)");
+    Ejecutar("tpv.mdb", "INSERT INTO Articulos (Id_Articulo, Nombre, id_Familia, Precio_Base) VALUES (2, 'Tapa', 4, 2)");
+    Ejecutar("tpv.mdb", "CREATE TABLE Articulos_Grupos (Id LONG, Nombre TEXT(50))");
+    Ejecutar("tpv.mdb", "INSERT INTO Articulos_Grupos (Id, Nombre) VALUES (7, 'Bebidas')");
+    Ejecutar("tpv.mdb", "CREATE TABLE Nombres_Articulos_Grupos (Id LONG)");
+
+    EXPECT_TRUE(Correr("tpv.mdb", Generar_Articulos));
+    EXPECT_EQ(Valores("tpv.mdb", "SELECT Nombre FROM Articulos ORDER BY Id_Articulo"),
+              (std::vector<std::string>{"Caña", "Tapa"}));
+    const std::string t = CatalogoTabla("tpv.mdb", "Articulos");
+    for (const char* ido : {"id_Familia", "Precio_Base", " Tipo ", "IxFam", "INDEX Id_Articulo "})
+        EXPECT_EQ(t.find(ido), std::string::npos) << ido;
+    EXPECT_NE(t.find("INDEX IXN primary"), std::string::npos);
+    EXPECT_EQ(CatalogoTabla("tpv.mdb", "Articulos_Grupos"), "");
+    EXPECT_EQ(Valores("tpv.mdb", "SELECT Nombre FROM Articulos_Grupos_Antigua"), std::vector<std::string>{"Bebidas"});
+    EXPECT_EQ(CatalogoTabla("tpv.mdb", "Nombres_Articulos_Grupos"), "");
+    EXPECT_TRUE(EnRegistro("Articulos_Grupos_Antigua"));
+}
+
+TEST_F(TablasPropias, LineasDeMesaNuevasYAntiguas) {
+    ASSERT_TRUE(Correr("Mesas.mdb", Generar_Mesas));
+    EXPECT_EQ(Columnas("Mesas.mdb", "Mesas").size(), 86u);
+    const std::string t = CatalogoTabla("Mesas.mdb", "Mesas");
+    EXPECT_NE(t.find("COLUMN IDD Long 4 auto"), std::string::npos);
+    EXPECT_NE(t.find("INDEX Principal primary unique (Numero, sid, IDD)"), std::string::npos);
+    EXPECT_NE(t.find("INDEX IDD_Enlace (IDD_Enlace, IDD)"), std::string::npos);
+
+    // An older file: DTO1 held as text, no gtin_expire, rows in it.
+    Abrir("Viejo.mdb");
+    Ejecutar("Viejo.mdb", "CREATE TABLE Mesas (IDD COUNTER, Numero TEXT(50), DTO1 TEXT(50), Cantidad DOUBLE)");
+    Ejecutar("Viejo.mdb", "INSERT INTO Mesas (Numero, DTO1, Cantidad) VALUES ('12', '10', 2)");
+    EXPECT_FALSE(Correr("Viejo.mdb", Generar_Mesas));  // the conversion reports false once
+    EXPECT_TRUE(Correr("Viejo.mdb", Generar_Mesas));
+    const std::string v = CatalogoTabla("Viejo.mdb", "Mesas");
+    EXPECT_NE(v.find("COLUMN DTO1 Currency"), std::string::npos) << v;
+    EXPECT_NE(v.find("COLUMN Cantidad Double"), std::string::npos);  // not re-checked: left alone
+    EXPECT_EQ(Valores("Viejo.mdb", "SELECT DTO1 FROM Mesas"), std::vector<std::string>{"10"});
+    EXPECT_EQ(Valores("Viejo.mdb", "SELECT gtin_expire FROM Mesas"), std::vector<std::string>{""});
+}
+
+TEST_F(TablasPropias, PreciosTallaDeTextoPasaANumero) {
+    Abrir("tpv.mdb");
+    Ejecutar("tpv.mdb", "CREATE TABLE T_Precios (ID_Articulo LONG, Id_Talla TEXT(10))");
+    Ejecutar("tpv.mdb", "INSERT INTO T_Precios (ID_Articulo, Id_Talla) VALUES (1, '0')");
+    Ejecutar("tpv.mdb", "INSERT INTO T_Precios (ID_Articulo, Id_Talla) VALUES (2, '12')");
+    Ejecutar("tpv.mdb", "CREATE TABLE Teclado (id_Codigo LONG)");
+    EXPECT_FALSE(Correr("tpv.mdb", Generar_T_Precios));
+    EXPECT_TRUE(Correr("tpv.mdb", Generar_T_Precios));
+    EXPECT_NE(CatalogoTabla("tpv.mdb", "T_Precios").find("COLUMN Id_Talla Long"), std::string::npos);
+    EXPECT_EQ(Valores("tpv.mdb", "SELECT Id_Talla FROM T_Precios ORDER BY ID_Articulo"),
+              (std::vector<std::string>{"0", "12"}));
+}
+
+TEST_F(TablasPropias, PedidosRepetidosSeApartanNoSeBorran) {
+    Abrir("Mesas.mdb");
+    Ejecutar("Mesas.mdb", "CREATE TABLE Pedidos (Id_Pedido LONG, Ped_Cliente TEXT(50))");
+    const char* filas[][2] = {{"1", "a"}, {"2", "b"}, {"2", "c"}, {"2", "d"}, {"3", "e"}};
+    for (const auto& f : filas)
+        Ejecutar("Mesas.mdb", std::string("INSERT INTO Pedidos (Id_Pedido, Ped_Cliente) VALUES (") + f[0] + ", '" + f[1] + "')");
+    {
+        auto db = Abrir("Mesas.mdb");
+        EXPECT_TRUE(Generar_Pedidos(*db, "Pedidos"));
+    }
+    EXPECT_EQ(Valores("Mesas.mdb", "SELECT Id_Pedido FROM Pedidos ORDER BY Id_Pedido"),
+              (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(Valores("Mesas.mdb", "SELECT Id_Pedido FROM Pedidos_Duplicados"), (std::vector<std::string>{"2", "2"}));
+    EXPECT_NE(CatalogoTabla("Mesas.mdb", "Pedidos").find("INDEX IXPedido2 primary unique (Id_Pedido)"), std::string::npos);
+    EXPECT_TRUE(EnRegistro("Pedidos_Duplicados"));
+    // A second run finds nothing to move.
+    Esquema::VaciarRegistro();
+    auto db = Abrir("Mesas.mdb");
+    EXPECT_TRUE(Generar_Pedidos(*db, "Pedidos"));
+    EXPECT_FALSE(EnRegistro("Duplicados"));
+}
+
+TEST_F(TablasPropias, FilasSembradasYColumnasAnadidasUnaSolaVez) {
+    {
+        auto db = Abrir("tpv.mdb");
+        EXPECT_TRUE(Generar_Agentes(*db));
+        EXPECT_TRUE(Generar_Agentes(*db));
+        db->ExecuteSQL("INSERT INTO TCamarero (Nombre) VALUES ('Ana')");
+    }
+    EXPECT_EQ(Valores("tpv.mdb", "SELECT Nombre FROM Agentes_Tipos"), std::vector<std::string>{"PERSONAL"});
+
+    Abrir("viejo.mdb");
+    Ejecutar("viejo.mdb", "CREATE TABLE TCamarero (Id_Camarero LONG, Nombre TEXT(50))");
+    Ejecutar("viejo.mdb", "INSERT INTO TCamarero (Id_Camarero, Nombre) VALUES (1, 'Ana')");
+    {
+        auto db = Abrir("viejo.mdb");
+        EXPECT_TRUE(Generar_TCamarero(*db, true));
+    }
+    EXPECT_EQ(Valores("viejo.mdb", "SELECT Permisos2 FROM TCamarero"), std::vector<std::string>{"-1"});
+    Ejecutar("viejo.mdb", "UPDATE TCamarero SET Permisos2 = 0");
+    {
+        auto db = Abrir("viejo.mdb");
+        EXPECT_TRUE(Generar_TCamarero(*db, true));
+    }
+    EXPECT_EQ(Valores("viejo.mdb", "SELECT Permisos2 FROM TCamarero"), std::vector<std::string>{"0"});
+    // Declared without the type re-check: a plain Long stays plain.
+    EXPECT_EQ(CatalogoTabla("viejo.mdb", "TCamarero").find("Id_Camarero Long 4 auto"), std::string::npos);
+}
+
+TEST_F(TablasPropias, PendientesDeCobroSeMuevenUnaVez) {
+    Servicios::IniActual().Grabar(Servicios::Ruta_INI_Principal(), "Bases", "Base_Mesas", R("Mesas.mdb"));
+    {
+        auto mesas = Abrir("Mesas.mdb");
+        ASSERT_TRUE(Generar_Pendiente_Cobro(*mesas));
+        mesas->ExecuteSQL("INSERT INTO Pendiente_Cobro (Id_Cliente) VALUES (41)");
+    }
+    {
+        auto clientes = Abrir("Clientes.mdb");
+        EXPECT_TRUE(Mover_Pendiente_Cobro(*clientes));
+        clientes->ExecuteSQL("INSERT INTO Pendiente_Cobro (Id_Cliente) VALUES (42)");
+        EXPECT_EQ(Esquema::TextoVariable(*clientes, "Actualizado_Pendientes_Cobro"), "-1");
+        EXPECT_TRUE(Mover_Pendiente_Cobro(*clientes));  // done: nothing copied again
+    }
+    EXPECT_EQ(Valores("Clientes.mdb", "SELECT Id_Cliente FROM Pendiente_Cobro ORDER BY Id_Cliente"),
+              (std::vector<std::string>{"41", "42"}));
+    EXPECT_EQ(Valores("Mesas.mdb", "SELECT Id_Cliente FROM Pendiente_Cobro"), std::vector<std::string>{"41"});
+}
+
+TEST_F(TablasPropias, PendientesVaciosNoBorranLosDelDestinoNiCreanElArchivo) {
+    Servicios::IniActual().Grabar(Servicios::Ruta_INI_Principal(), "Bases", "Base_Mesas", R("NoEsta.mdb"));
+    {
+        auto clientes = Abrir("Clientes.mdb");
+        ASSERT_TRUE(Generar_Pendiente_Cobro(*clientes));
+        clientes->ExecuteSQL("INSERT INTO Pendiente_Cobro (Id_Cliente) VALUES (7)");
+        EXPECT_TRUE(Mover_Pendiente_Cobro(*clientes));
+    }
+    EXPECT_FALSE(Existe("NoEsta.mdb"));
+    EXPECT_EQ(Valores("Clientes.mdb", "SELECT Id_Cliente FROM Pendiente_Cobro"), std::vector<std::string>{"7"});
+}
+
+TEST_F(TablasPropias, DireccionesDeClientesSeIncorporanUnaVez) {
+    {
+        auto db = Abrir("Clientes.mdb");
+        ASSERT_TRUE(Generar_Clientes(*db));
+        db->ExecuteSQL("ALTER TABLE Clientes ADD COLUMN Id_Direccion_Def LONG");
+        db->ExecuteSQL("INSERT INTO Clientes (Id_Cliente, Id_Direccion_Def) VALUES (1, 5)");
+        db->ExecuteSQL("CREATE TABLE Direcciones (Id_Direccion LONG, Telefono TEXT(20), Direccion TEXT(50), CPostal TEXT(10), "
+                       "Localidad TEXT(50), Provincia TEXT(50), Dato_Extra TEXT(50), Fax TEXT(20), Contacto TEXT(50), "
+                       "Email TEXT(50))");
+        db->ExecuteSQL("INSERT INTO Direcciones (Id_Direccion, Direccion) VALUES (5, 'Calle Mayor 1')");
+        EXPECT_TRUE(Quitar_Direcciones_Clientes(*db));
+        db->ExecuteSQL("UPDATE Direcciones SET Direccion = 'Otra'");
+        EXPECT_TRUE(Quitar_Direcciones_Clientes(*db));
+    }
+    EXPECT_EQ(Valores("Clientes.mdb", "SELECT Direccion FROM Clientes"), std::vector<std::string>{"Calle Mayor 1"});
+}
+
+}  // namespace
