@@ -6,6 +6,7 @@
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Values.h"
+#include "platform/vb/Strings.h"
 
 namespace jet {
 
@@ -101,6 +102,8 @@ vb::Variant Field::GetChunk(std::int64_t offset, std::int64_t bytes) const {
     if (!v.IsString()) Raise(err::kInvalidOperation, "GetChunk");
     const std::string& s = v.AsString();
     if (offset < 0 || bytes < 0) Raise(err::kInvalidArgument);
+    // Text counts in characters (one byte each in Jet's code page), binary data in bytes.
+    if (IsTextType(m_info.type)) return vb::Variant(vb::Mid(s, offset + 1, bytes));
     if (static_cast<std::size_t>(offset) >= s.size()) return vb::Variant(std::string());
     return vb::Variant(s.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(bytes)));
 }

@@ -34,6 +34,8 @@ TEST_F(RecordsetTest, FieldsReadBackInTheirJetTypes) {
     rs->Requery();
     EXPECT_EQ(std::get<std::int32_t>(rs->Value("ID").Raw()), 1);
     EXPECT_EQ(rs->Value("Nombre").AsString(), "Caña");
+    EXPECT_EQ(rs->Fields("Nombre")->GetChunk(2, 2).AsString(), "ña");  // characters of a text
+    EXPECT_EQ(rs->Fields(1)->Value().AsString(), "Caña");
     EXPECT_EQ(std::get<vb::Currency>(rs->Value("Precio").Raw()), vb::Currency::FromRaw(20000));
     EXPECT_EQ(std::get<vb::OleDate>(rs->Value("Alta").Raw()), vb::DateSerial(2024, 1, 5));
     EXPECT_EQ(rs->Value("Activo").Type(), vb::VarType::Boolean);
