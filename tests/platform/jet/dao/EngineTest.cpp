@@ -196,8 +196,11 @@ TEST_F(EngineTest, TableRecordsetSeeksOnItsCurrentIndex) {
         SCOPED_TRACE(std::string(c.comparison) + c.key);
         rs->Seek(c.comparison, c.key);
         EXPECT_EQ(rs->NoMatch(), c.found == nullptr);
-        if (c.found) EXPECT_EQ(rs->Value("Nombre").AsString(), c.found);
-        else EXPECT_EQ(JetErrorOf([&] { rs->Value("Nombre"); }), err::kNoCurrentRecord);
+        if (c.found) {
+            EXPECT_EQ(rs->Value("Nombre").AsString(), c.found);
+        } else {
+            EXPECT_EQ(JetErrorOf([&] { rs->Value("Nombre"); }), err::kNoCurrentRecord);
+        }
     }
 
     // AddNew and Edit on a table-type recordset; LastModified finds the new row.
@@ -264,6 +267,55 @@ TEST_F(EngineTest, AWorkspaceHandsBackTheDatabasesOpenInIt) {
     db->Close();
     EXPECT_TRUE(ws->Databases().empty());
     EXPECT_EQ(JetErrorOf([&] { db->OpenRecordset("Articulos"); }), err::kObjectInvalidOrNotSet);
+}
+
+}  // namespace
+}  // namespace jet::testing
+
+namespace jet::testing {
+namespace {
+
+// An index over two fields, the second descending, with Nulls: the walk follows the
+// index's order (Nulls first in an ascending field, last in a descending one) and Seek
+// compares on the leading fields given.
+TEST_F(EngineTest, SeekAndWalkOnACompositeDescendingIndex) {
+    auto db = m_engine.CreateDatabase(PathOf("c.mdb"));
+    db->Execute("CREATE TABLE L (Mesa TEXT(5), Linea LONG, Art TEXT(10))");
+    db->Execute("CREATE INDEX IxMesaLinea ON L (Mesa, Linea DESC)");
+    const char* rows[] = {"('1', 1, 'a')", "('1', 3, 'c')", "('1', 2, 'b')", "('2', 1, 'd')",
+                          "('1', Null, 'n')", "(Null, 5, 'z')"};
+    for (const char* r : rows) db->Execute(std::string("INSERT INTO L (Mesa, Linea, Art) VALUES ") + r);
+    auto rs = db->OpenRecordset("L", RecordsetType::Table);
+    rs->Index("IxMesaLinea");
+    std::string walk;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) walk += rs->Value("Art").AsString();
+    EXPECT_EQ(walk, "zcban" "d");
+    std::string back;
+    for (rs->MoveLast(); !rs->Bof(); rs->MovePrevious()) back += rs->Value("Art").AsString();
+    EXPECT_EQ(back, "dnabcz");
+
+    struct Case {
+        const char* comparison;
+        std::vector<vb::Variant> keys;
+        const char* found;  // nullptr: NoMatch
+    };
+    const Case cases[] = {
+        {"=", {vb::Variant("1"), vb::Variant(2)}, "b"},
+        {"=", {vb::Variant("1")}, "c"},             // the first row of the group in index order
+        {">=", {vb::Variant("1"), vb::Variant(4)}, "c"},  // 4 and below, going down
+        {">", {vb::Variant("1"), vb::Variant(2)}, "a"},
+        {"<", {vb::Variant("1"), vb::Variant(2)}, "c"},
+        {">", {vb::Variant("1")}, "d"},
+        {"=", {vb::Variant("3")}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.comparison) + " " + std::to_string(c.keys.size()));
+        rs->Seek(c.comparison, c.keys);
+        EXPECT_EQ(rs->NoMatch(), c.found == nullptr);
+        if (c.found && !rs->NoMatch()) {
+            EXPECT_EQ(rs->Value("Art").AsString(), c.found);
+        }
+    }
 }
 
 }  // namespace
