@@ -12,6 +12,7 @@
 #include "data/schema/TablasCostesCierres.h"
 #include "data/schema/TablasEstadisticas.h"
 #include "data/schema/TablasMenusFunciones.h"
+#include "data/schema/TablasSalones.h"
 #include "data/schema/TablasTactil.h"
 #include "data/schema/TablasTallasColores.h"
 #include "data/schema/TablasTicketsImpuestos.h"
@@ -98,6 +99,8 @@ void RegistrarTablasYConsultas() {
     Nombres({"Generar_Cashless"}, T::Generar_Cashless);
     Nombres({"Generar_Monitor_Cocina"}, T::Generar_Monitor_Cocina);
     Nombres({"Generar_Tallas_Colores", "Generar_Surtidos"}, T::Generar_Tallas_Colores);
+    // The driver passes a flag that the rooms generator does not read.
+    Nombres({"Generar_Salones", "Generar_Salas"}, T::Generar_Salones);
 
     // Stored queries.
     Nombres({"Crear_QRY_Articulos_Pendientes_De_Confirmar", "Crear_QRY_Articulos_Pendientes_Almacen"},
