@@ -166,6 +166,21 @@ public:
     // Errors reach the caller.
     std::string CopiarEstructura(cls_Db_Control& destino, std::string_view tabla = {});
 
+    // --- text import, linked tables, apostrophe repair, quick tables ----------------------------
+    // Loads a delimited text file (CP1252) into tabla, rebuilt with text columns; an
+    // unchanged file (same date and size) is skipped when asked. Never raises.
+    void ImportarTextoDelimitado(std::string_view archivo, std::string_view tabla, bool saltar_si_igual = true,
+                                 std::string_view delimitador = ";", bool cabecera = true);
+    // Links (or with borrar unlinks) tabla of origen in destino. False only without a source database.
+    bool VincularTablaExterna(cls_Db_Control& origen, cls_Db_Control& destino, std::string_view tabla,
+                              std::string_view nombre = {}, bool reemplazar = false, bool borrar = false);
+    // Every "'" of the column becomes "´"; errors reach the caller.
+    bool ArreglarComitaEnTabla(std::string_view tabla, std::string_view campo);
+    // A throw-away table of text columns (and an optional id column) filled from values,
+    // row after row. Errors outside the row loop reach the caller.
+    void InsertarTablaRapida(std::string_view tabla, const std::vector<std::string>& columnas, std::string_view id,
+                             const std::vector<vb::Variant>& valores);
+
     // --- recordset to JSON ------------------------------------------------------------------
     // The members (no braces) of the current record: values, or type tags in tipos mode.
     // reescribir: pairs of field names and replacement texts. Errors reach the caller.
@@ -205,6 +220,10 @@ private:
     // Runs body inside a write transaction of the file (or of the workspace's open one).
     template <class F>
     auto EnTransaccionEscritura(F&& body) -> decltype(body());
+    // Batches of bulk writes on this file alone (a workspace transaction would also lock
+    // every file linked into another open database). True when this call began one.
+    bool IniciarLote();
+    void CerrarLote(bool propio);
 
     jet::DatabaseRef m_db;
     BloqueoBase::Bloqueo m_ldb;

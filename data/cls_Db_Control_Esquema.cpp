@@ -422,8 +422,7 @@ void cls_Db_Control::LlenarGuids(std::string_view T, std::string_view C, std::st
         std::string sql = "SELECT " + std::string(C) + " FROM " + std::string(T);
         if (!condicion.empty()) sql += " WHERE " + std::string(condicion);
         auto rs = m_db->OpenRecordset(sql, jet::RecordsetType::Dynaset);
-        auto ws = jet::DBEngine::Default().Workspaces(0);
-        ws->BeginTrans();
+        bool propio = IniciarLote();
         int cuenta = 0;
         while (!rs->Eof()) {
             Paso([&] {
@@ -433,11 +432,11 @@ void cls_Db_Control::LlenarGuids(std::string_view T, std::string_view C, std::st
             });
             if (++cuenta >= kFilasPorTransaccion) {
                 cuenta = 0;
-                ws->CommitTrans();
-                ws->BeginTrans();
+                CerrarLote(propio);
+                propio = IniciarLote();
             }
             rs->MoveNext();
         }
-        ws->CommitTrans();
+        CerrarLote(propio);
     });
 }

@@ -79,6 +79,16 @@ auto cls_Db_Control::EnTransaccionEscritura(F&& body) -> decltype(body()) {
     }
 }
 
+bool cls_Db_Control::IniciarLote() {
+    if (!m_db || m_db->Conn().InTransaction()) return false;
+    m_db->Conn().Exec("BEGIN IMMEDIATE");
+    return true;
+}
+
+void cls_Db_Control::CerrarLote(bool propio) {
+    if (propio && m_db && m_db->Conn().InTransaction()) m_db->Conn().Exec("COMMIT");
+}
+
 // --- variables ------------------------------------------------------------------------------
 
 void cls_Db_Control::AbrirTablaVariables() {

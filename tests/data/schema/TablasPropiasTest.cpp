@@ -1,5 +1,7 @@
 // Table generators of the first groups on real files: new files, second runs,
 // upgrades of older layouts holding rows, and the one-time conversions.
+#include <regex>
+
 #include "data/schema/Generadores.h"
 #include "tests/data/schema/EsquemaPrueba.h"
 
@@ -9,6 +11,10 @@ namespace {
 
 class TablasPropias : public EsquemaPrueba {
 protected:
+    // The dispenser readings take the moment of the declaration as their default.
+    static std::string SinMomento(std::string t) {
+        return std::regex_replace(t, std::regex("default=[0-9/:]+"), "default=<momento>");
+    }
     // Runs a generator on a file through a database object, twice when asked.
     bool Correr(const std::string& nombre, bool (*g)(cls_Db_Control&)) {
         auto db = Abrir(nombre);
@@ -25,9 +31,9 @@ TEST_F(TablasPropias, CadaTipoDeBaseSegundaPasadaNoCambiaNada) {
                      kImportarArticulos, kInformesTPV, kTPVAct, kCashless}) {
         const std::string nombre = "tipo" + std::to_string(tipo) + ".mdb";
         const bool primera = Generar_Base(tipo, R(nombre), true);
-        const std::string antes = Catalogo(nombre);
+        const std::string antes = SinMomento(Catalogo(nombre));
         const bool segunda = Generar_Base(tipo, R(nombre), true);
-        EXPECT_EQ(Catalogo(nombre), antes) << tipo;
+        EXPECT_EQ(SinMomento(Catalogo(nombre)), antes) << tipo;
         EXPECT_EQ(segunda, primera || segunda) << tipo;
     }
 }
@@ -35,7 +41,7 @@ TEST_F(TablasPropias, CadaTipoDeBaseSegundaPasadaNoCambiaNada) {
 TEST_F(TablasPropias, ArticulosNuevo) {
     ASSERT_TRUE(Correr("tpv.mdb", Generar_Articulos));
     auto cols = Columnas("tpv.mdb", "Articulos");
-    ASSERT_EQ(cols.size(), 80u);
+    ASSERT_EQ(cols.size(), 81u);
     EXPECT_EQ(cols.front(), "Id_Articulo");
     EXPECT_EQ(cols[61], "Tipo_Botella");
     EXPECT_EQ(cols.back(), "visible7");
