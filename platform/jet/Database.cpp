@@ -57,6 +57,50 @@ std::optional<std::string> BareName(std::string_view source) {
     return std::string(source);
 }
 
+// Reads a double-quoted identifier at text[at]; false when there is none.
+bool ReadQuoted(const std::string& text, std::size_t& at, std::string& out) {
+    if (at >= text.size() || text[at] != '"') return false;
+    out.clear();
+    for (++at; at < text.size(); ++at) {
+        if (text[at] == '"') {
+            if (at + 1 < text.size() && text[at + 1] == '"') {
+                out += '"';
+                ++at;
+                continue;
+            }
+            ++at;
+            return true;
+        }
+        out += text[at];
+    }
+    return false;
+}
+
+// The table a SELECT INTO makes, as its engine text names it ("CREATE TABLE <target> AS
+// <source_sql>"), split into the attached file's alias (empty: this file) and the name.
+// Empty when the text is not of that shape.
+std::string IntoTarget(const sql::Translation& t, std::string& schema, std::string& table) {
+    const std::string prefix = "CREATE TABLE ";
+    const std::string suffix = " AS " + t.source_sql;
+    if (t.source_sql.empty() || t.sql.size() <= prefix.size() + suffix.size() ||
+        t.sql.compare(0, prefix.size(), prefix) != 0 || !t.sql.ends_with(suffix)) {
+        return {};
+    }
+    const std::string target = t.sql.substr(prefix.size(), t.sql.size() - prefix.size() - suffix.size());
+    std::size_t at = 0;
+    std::string first, second;
+    if (!ReadQuoted(target, at, first)) return {};
+    if (at == target.size()) {
+        schema.clear();
+        table = first;
+        return target;
+    }
+    if (target[at] != '.' || !ReadQuoted(target, ++at, second) || at != target.size()) return {};
+    schema = first;
+    table = second;
+    return target;
+}
+
 ColumnInfo ColumnFromDdl(const sql::ColumnDef& def) {
     ColumnInfo c;
     c.name = def.name;
@@ -179,6 +223,7 @@ void Database::RunAction(const sql::Translation& t, int options, const std::vect
         Raise(err::kTooFewParameters, "se esperaba " + std::to_string(t.parameters.size()));
     }
     if (!Updatable()) Raise(err::kCannotUpdateReadOnly, m_name);
+    if (t.kind == sql::StatementKind::SelectInto) return RunSelectInto(t, parameters);
     const bool pass_over = (options & option::kFailOnError) == 0 &&
                            (t.kind == sql::StatementKind::Insert || t.kind == sql::StatementKind::InsertSelect ||
                             t.kind == sql::StatementKind::Update);
@@ -187,10 +232,68 @@ void Database::RunAction(const sql::Translation& t, int options, const std::vect
     while (st->Step()) {
     }
     m_records_affected = Conn().Changes();
-    if (t.kind == sql::StatementKind::SelectInto) {
-        m_catalogue->Invalidate();
-        ++m_context.generation;
+}
+
+// SELECT INTO makes its table as Jet does: with the Jet types of the columns it copies
+// (dates, currency, Yes/No, Spanish text), in the catalogue of the file it goes to, and
+// then fills it. Only when a column's type cannot be known does the engine make the
+// table from the rows alone.
+void Database::RunSelectInto(const sql::Translation& t, const std::vector<vb::Variant>& parameters) {
+    std::string schema, table;
+    const std::string target = IntoTarget(t, schema, table);
+    auto bind = [&](Statement& st) {
+        for (std::size_t i = 0; i < t.parameters.size(); ++i) st.Bind(static_cast<int>(i + 1), parameters[i]);
+    };
+    bool typed = t.ddl && !t.ddl->add_columns.empty() && !target.empty();
+    if (typed && !schema.empty()) {
+        auto probe = Conn().Prepare("SELECT count(*) FROM " + QuoteIdentifier(schema) +
+                                    ".sqlite_master WHERE name = 'MSysTlrTables'");
+        typed = probe->Step() && probe->Int64(0) > 0;  // a file this layer made
     }
+    Conn().Exec("SAVEPOINT tlr_into");
+    try {
+        if (typed) {
+            TableInfo info;
+            info.name = table;
+            std::string columns;
+            for (const auto& def : t.ddl->add_columns) {
+                info.columns.push_back(ColumnFromDdl(def));
+                columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(def.name);
+            }
+            if (schema.empty()) {
+                m_catalogue->CreateTable(info);
+            } else {
+                Catalogue(Conn(), schema).CreateTable(info);
+            }
+            auto st = Conn().Prepare("INSERT INTO " + target + " (" + columns + ") " + t.source_sql);
+            bind(*st);
+            while (st->Step()) {
+            }
+            m_records_affected = Conn().Changes();
+        } else {
+            auto st = Conn().Prepare(t.sql);
+            bind(*st);
+            while (st->Step()) {
+            }
+            // The engine's count does not include the rows of a CREATE TABLE AS.
+            m_records_affected = 0;
+            if (!target.empty()) {
+                auto count = Conn().Prepare("SELECT count(*) FROM " + target);
+                if (count->Step()) m_records_affected = count->Int64(0);
+            }
+        }
+        Conn().Exec("RELEASE tlr_into");
+    } catch (...) {
+        try {
+            Conn().Exec("ROLLBACK TO tlr_into; RELEASE tlr_into");
+        } catch (...) {
+        }
+        m_catalogue->Invalidate();
+        throw;
+    }
+    m_catalogue->Invalidate();
+    ++m_context.generation;
+    if (m_tabledefs && schema.empty()) m_tabledefs->Refresh();  // as after CREATE TABLE
 }
 
 // SELECT INTO / INSERT INTO a workbook or dBase table: the rows of the statement's

@@ -86,6 +86,7 @@ public:
 private:
     void RunAction(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters);
     void RunDdl(const sql::Translation& t);
+    void RunSelectInto(const sql::Translation& t, const std::vector<vb::Variant>& parameters);
     void WriteExternalRows(const sql::Translation& t, const std::vector<vb::Variant>& parameters);
 
     friend class QueryDef;

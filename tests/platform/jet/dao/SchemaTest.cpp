@@ -382,3 +382,42 @@ TEST_F(SchemaTest, AutonumberKeyIsTheRowIdAndStillAnIndex) {
 
 }  // namespace
 }  // namespace jet::testing
+
+namespace jet::testing {
+namespace {
+
+TEST_F(SchemaTest, SelectIntoMakesATableWithTheJetTypesItCopies) {
+    auto db = MakeArticulos("a.mdb", {{"Caña", 1.5}, {"chocolate", 2}});
+    db->Execute("UPDATE Articulos SET Alta = #2024/01/05#, Activo = True WHERE ID = 1");
+    m_engine.CreateDatabase(PathOf("b.mdb"))->Close();
+    db->Execute("SELECT * INTO Copia FROM Articulos");
+    EXPECT_EQ(db->RecordsAffected(), 2);
+    db->Execute("SELECT Nombre, Precio AS Pvp, Alta INTO Fuera IN '" + PathOf("b.mdb") + "' FROM Articulos");
+    EXPECT_EQ(db->RecordsAffected(), 2);
+    EXPECT_EQ(JetErrorOf([&] { db->Execute("SELECT * INTO Copia FROM Articulos"); }), err::kTableExists);
+
+    struct Expected {
+        const char* field;
+        JetType type;
+    };
+    auto copia = db->TableDefs().Item("Copia");
+    for (const auto& e : {Expected{"ID", JetType::Long}, Expected{"Nombre", JetType::Text},
+                          Expected{"Precio", JetType::Currency}, Expected{"Alta", JetType::Date},
+                          Expected{"Activo", JetType::Boolean}}) {
+        SCOPED_TRACE(e.field);
+        EXPECT_EQ(copia->Fields().Item(e.field)->Type(), e.type);
+    }
+    EXPECT_EQ(copia->Fields().Item("ID")->Attributes() & attr::kAutoIncrField, 0);  // a copy is no counter
+    auto rs = db->OpenRecordset("SELECT * FROM Copia WHERE Nombre = 'CAÑA'", RecordsetType::Snapshot);
+    ASSERT_FALSE(rs->Eof());  // Spanish text compares without case in the copy too
+    EXPECT_EQ(std::get<vb::OleDate>(rs->Value("Alta").Raw()), vb::DateSerial(2024, 1, 5));
+    EXPECT_EQ(rs->Value("Activo").Type(), vb::VarType::Boolean);
+
+    auto fuera = m_engine.OpenDatabase(PathOf("b.mdb"));
+    auto td = fuera->TableDefs().Item("Fuera");
+    EXPECT_EQ(td->Fields().Item("Pvp")->Type(), JetType::Currency);
+    EXPECT_EQ(td->Fields().Item("Alta")->Type(), JetType::Date);
+}
+
+}  // namespace
+}  // namespace jet::testing
