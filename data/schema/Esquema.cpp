@@ -9,6 +9,7 @@
 #include "platform/jet/Values.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
 #include "util/ModDebug.h"
 
 namespace Esquema {
@@ -147,7 +148,14 @@ bool IndiceUnicoApartandoDuplicados(cls_Db_Control& db, std::string_view tabla, 
                     apartado = base->OpenRecordset(destino, jet::RecordsetType::Dynaset);
                 }
                 apartado->AddNew();
-                for (const auto& f : rs->Fields()) apartado->SetValue(f->Name(), f->Value());
+                for (const auto& f : rs->Fields()) {
+                    // A value the column's type cannot hold (a 0 left in a GUID column)
+                    // stays Null in the copy rather than stopping the move.
+                    try {
+                        apartado->SetValue(f->Name(), f->Value());
+                    } catch (const vb::VbError&) {
+                    }
+                }
                 apartado->Update();
                 rs->Delete();
                 ++apartadas;

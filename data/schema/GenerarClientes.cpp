@@ -353,7 +353,8 @@ bool Mover_Pendiente_Cobro(cls_Db_Control& db) {
         cls_Db_Control mesas;
         mesas.OpenDatabase(ruta, 0, nullptr, false);
         auto origen = mesas.DBActual();
-        if (origen && mesas.ExisteTabla("Pendiente_Cobro") && db.ExisteTabla("Pendiente_Cobro")) {
+        if (origen && mesas.ExisteTabla("Pendiente_Cobro")) {
+            if (!db.ExisteTabla("Pendiente_Cobro")) Generar_Pendiente_Cobro(db);
             std::int64_t filas = 0;
             auto rs = origen->OpenRecordset("SELECT Count(*) FROM Pendiente_Cobro", jet::RecordsetType::Snapshot);
             if (!rs->Eof()) filas = vb::CLng(rs->Value(0));

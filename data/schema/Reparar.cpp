@@ -12,6 +12,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
 #include "util/Servicios.h"
 #include "util/modGFArch.h"
 
@@ -51,6 +52,12 @@ void BorrarConCompaneros(const fs::path& p) {
 
 bool EsTexto(jet::JetType t) { return t == jet::JetType::Text || t == jet::JetType::Memo; }
 
+// Columns where a Null arrives as 0: numbers, flags and dates. Text keeps its Null, and
+// a GUID or binary column could not hold a 0.
+bool NuloACero(jet::JetType t) {
+    return !EsTexto(t) && t != jet::JetType::Guid && t != jet::JetType::LongBinary && t != jet::JetType::Binary;
+}
+
 // Appends the rows of origen.tabla to destino.tabla_destino, column by column where
 // both tables have the column. A Null stays Null in a text column; in the others it
 // arrives as 0. Raises on the first row the destination refuses.
@@ -68,17 +75,26 @@ std::int64_t CopiarFilas(const jet::DatabaseRef& origen, const jet::DatabaseRef&
     auto rs = origen->OpenRecordset("SELECT " + lista + " FROM [" + tabla + "]", jet::RecordsetType::Snapshot);
     auto ds = destino->OpenRecordset("SELECT " + lista + " FROM [" + tabla_destino + "]", jet::RecordsetType::Dynaset);
     std::int64_t filas = 0;
+    std::int64_t valores_perdidos = 0;
     while (!rs->Eof()) {
         ds->AddNew();
         for (std::size_t i = 0; i < comunes.size(); ++i) {
             vb::Variant v = rs->Value(static_cast<int>(i));
-            if (v.IsNull() && !EsTexto(comunes[i].second)) v = vb::Variant::Long(0);
-            ds->SetValue(comunes[i].first, v);
+            if (v.IsNull() && NuloACero(comunes[i].second)) v = vb::Variant::Long(0);
+            try {
+                ds->SetValue(comunes[i].first, v);
+            } catch (const vb::VbError&) {
+                // A value the new column's type cannot hold stays Null; the row is kept.
+                ++valores_perdidos;
+            }
         }
         ds->Update();
         ++filas;
         rs->MoveNext();
     }
+    if (valores_perdidos > 0)
+        Esquema::Registro("Reparación: " + std::to_string(valores_perdidos) + " valores de " + tabla +
+                          " no caben en el tipo de su columna nueva; quedan vacíos (el original sigue en la base dañada)");
     return filas;
 }
 
