@@ -410,6 +410,7 @@ RecordsetRef Database::OpenRecordset(std::string_view source, RecordsetType type
         RecordsetSource s;
         s.name = *name;
         s.sql = t.sql;
+        s.column_types = t.column_types;
         return Recordset::Open(self, std::move(s), type == RecordsetType::Default ? RecordsetType::Dynaset : type,
                                options);
     }
@@ -422,6 +423,7 @@ RecordsetRef Database::OpenRecordset(std::string_view source, RecordsetType type
     RecordsetSource s;
     s.name = std::string(source);
     s.sql = t.sql;
+    s.column_types = t.column_types;
     return Recordset::Open(self, std::move(s), type == RecordsetType::Default ? RecordsetType::Dynaset : type, options);
 }
 

@@ -87,6 +87,7 @@ RecordsetRef QueryDef::OpenRecordset(RecordsetType type, int options) {
     RecordsetSource s;
     s.name = m_name.empty() ? m_sql : m_name;
     s.sql = t.sql;
+    s.column_types = t.column_types;
     s.parameters = Values();
     return Recordset::Open(db, std::move(s), type == RecordsetType::Default ? RecordsetType::Dynaset : type, options);
 }

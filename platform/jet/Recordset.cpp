@@ -217,8 +217,18 @@ void Recordset::DescribeColumns(const Statement& st, int first) {
         col.info.attributes = typed ? (col.info.attributes | attr::kUpdatableField) : 0;
         if (col.origin.empty()) col.info.attributes &= ~attr::kUpdatableField;
         col.info.default_text = typed ? col.info.default_text : std::string();
-        // A column without a Jet type shows the engine's value as it is.
-        if (!typed) col.info.size = -1;
+        if (!typed) {
+            // A computed column takes the type the translator found for it (a date for
+            // Fecha + 1, Currency for a sum of amounts); without one it shows the
+            // engine's value as it is.
+            const std::size_t at = static_cast<std::size_t>(i - first);
+            if (at < m_source.column_types.size() && m_source.column_types[at]) {
+                col.info.type = *m_source.column_types[at];
+                col.info.size = DefaultSize(col.info.type);
+            } else {
+                col.info.size = -1;
+            }
+        }
         m_columns.push_back(std::move(col));
     }
     m_fields_ready = false;

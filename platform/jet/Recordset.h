@@ -39,6 +39,9 @@ struct RecordsetSource {
     std::string name;              // the table, query name or Jet text the caller gave
     std::string sql;               // engine text
     std::vector<vb::Variant> parameters;  // stored form, bound as ?1, ?2...
+    // The translator's Jet type of each result column (the key column not counted);
+    // used for computed columns. Empty when unknown.
+    std::vector<std::optional<JetType>> column_types;
     std::string base_table;        // keyed sources: the table the rows belong to
     std::string base_schema;       // its attached file's alias (a linked table); empty: this file
     bool keyed = false;

@@ -51,6 +51,16 @@ TEST_F(RecordsetTest, FieldsReadBackInTheirJetTypes) {
     EXPECT_EQ(Names(yes), std::vector<std::string>{"Caña"});
 }
 
+TEST_F(RecordsetTest, ComputedFieldsShowTheirJetTypes) {
+    auto db = MakeArticulos("a.mdb", {{"Cafe", 0.1}, {"Te", 0.2}});
+    db->Execute("UPDATE Articulos SET Alta = #2024/01/05#");
+    auto rs = db->OpenRecordset("SELECT Sum(Precio) AS Total, Max(Alta) + 1 AS Manana FROM Articulos",
+                                RecordsetType::Snapshot);
+    EXPECT_EQ(std::get<vb::Currency>(rs->Value("Total").Raw()), vb::Currency::FromDouble(0.3));
+    EXPECT_EQ(std::get<vb::OleDate>(rs->Value("Manana").Raw()), vb::DateSerial(2024, 1, 6));
+    EXPECT_EQ(rs->Fields("Total")->Type(), JetType::Currency);
+}
+
 TEST_F(RecordsetTest, EditingRulesRaiseJetNumbers) {
     auto db = MakeArticulos("a.mdb", {{"Cafe", 1.2}});
     auto rs = db->OpenRecordset("Articulos", RecordsetType::Dynaset);
