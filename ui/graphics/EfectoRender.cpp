@@ -93,6 +93,41 @@ bool Convolucionar_Buffer_Efecto(const Rect& r) {
     return true;
 }
 
+namespace {
+
+// The blend of one channel: a from the processed picture, b from the other one.
+std::uint8_t Mezcla(std::int32_t kind, std::int32_t av, std::int32_t bv, std::int32_t p) {
+    std::int32_t res = bv;
+    switch (kind) {
+    case 11: res = (av + bv) / 2; break;
+    case 12: {
+        const std::int32_t n = RedondearPar(255 - static_cast<double>((bv - 255) * p) / 100);
+        res = RedondearPar((255 - n) + av * static_cast<double>(n) / 255);
+        break;
+    }
+    case 13: res = RedondearPar(std::pow(255.0 - bv, 1.2) + av * static_cast<double>(bv) / 255); break;
+    default: break;
+    }
+    return static_cast<std::uint8_t>(std::clamp(res, 0, 255));
+}
+
+// Every (a, b) result of a kind and percentage. Callers use few of them (the gel faces
+// 12 at 50, the dot display 11 and 12 at 50), so each table is built once and kept;
+// an unusual caller cycling through percentages only ever holds a handful.
+const std::vector<std::uint8_t>& Tabla_Mezcla(std::int32_t kind, std::int32_t p) {
+    static std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::uint8_t>> tablas;
+    const auto clave = std::make_pair(kind, p);
+    if (auto it = tablas.find(clave); it != tablas.end()) return it->second;
+    if (tablas.size() >= 8) tablas.clear();
+    std::vector<std::uint8_t>& tabla = tablas[clave];
+    tabla.resize(256 * 256);
+    for (std::int32_t a = 0; a < 256; ++a)
+        for (std::int32_t b = 0; b < 256; ++b) tabla[static_cast<std::size_t>(a * 256 + b)] = Mezcla(kind, a, b, p);
+    return tabla;
+}
+
+}  // namespace
+
 bool Mezclar_Buffers_Efecto(std::int32_t kind, const Rect& r, std::int32_t p) {
     gdi::Bitmap* in = Buffer_Efecto(0).CurrDibSectionPTR();
     gdi::Bitmap* out = Buffer_Efecto(1).CurrDibSectionPTR();
@@ -101,24 +136,17 @@ bool Mezclar_Buffers_Efecto(std::int32_t kind, const Rect& r, std::int32_t p) {
     if (!Zona(r, *in, a)) return false;
     in->Flush();
     out->Flush();
-    for (std::int32_t x = a.xs; x <= a.xe; x += 3)
-        for (std::int32_t y = a.y0; y <= a.y1; ++y)
-            for (int c = 0; c < 3; ++c) {
-                const std::int32_t av = Byte(*in, x + c, y);
-                std::uint8_t& bv = Byte(*out, x + c, y);
-                std::int32_t res = bv;
-                switch (kind) {
-                case 11: res = (av + bv) / 2; break;
-                case 12: {
-                    const std::int32_t n = RedondearPar(255 - static_cast<double>((bv - 255) * p) / 100);
-                    res = RedondearPar((255 - n) + av * static_cast<double>(n) / 255);
-                    break;
-                }
-                case 13: res = RedondearPar(std::pow(255.0 - bv, 1.2) + av * static_cast<double>(bv) / 255); break;
-                default: break;
-                }
-                bv = static_cast<std::uint8_t>(std::clamp(res, 0, 255));
-            }
+    const std::vector<std::uint8_t>& tabla = Tabla_Mezcla(kind, p);
+    // Each channel's result depends on its two bytes alone, so rows can go outermost.
+    for (std::int32_t y = a.y0; y <= a.y1; ++y) {
+        const gdi::Pixel* fila_in = in->Row(in->Height() - 1 - y);
+        gdi::Pixel* fila_out = out->Row(out->Height() - 1 - y);
+        for (std::int32_t x = a.xs; x <= a.xe; x += 3) {
+            const auto* pa = reinterpret_cast<const std::uint8_t*>(&fila_in[x / 3]);
+            auto* pb = reinterpret_cast<std::uint8_t*>(&fila_out[x / 3]);
+            for (int c = 0; c < 3; ++c) pb[c] = tabla[static_cast<std::size_t>(pa[c] * 256 + pb[c])];
+        }
+    }
     out->MarkDirty();
     return true;
 }
