@@ -34,6 +34,12 @@ inline bool FijarFuentes() {
 </fontconfig>
 )";
     ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    // The folder is this process's own: it goes when the process ends.
+    static const std::filesystem::path carpeta = dir;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(carpeta, ec);
+    });
     return true;
 }
 
