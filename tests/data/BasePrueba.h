@@ -31,6 +31,7 @@ protected:
         // Per-user settings and the company folder inside the test's own folder.
         ::setenv("XDG_CONFIG_HOME", (m_raiz / "config").c_str(), 1);
         Mod_Global_Ferolt::Establecer_Carpeta_Empresa(m_raiz / "FEROLT");
+        Mod_Global_Ferolt::Reiniciar_INI();
         Servicios::SetMsgBox([this](const Servicios::PeticionMsgBox& p) {
             m_preguntas.push_back(p.texto);
             if (m_respuestas.empty()) return Servicios::kRespuestaOK;

@@ -1,0 +1,80 @@
+#pragma once
+// The start-up steps of the settings module that need the databases: the database load
+// at start (section Bases, missing files generated, the data context built, leftovers of
+// the open-tables database cleaned), the placeholder waiter 0, the mail distributor and
+// network settings, the orphaned modifier rows and the special texts.
+//
+// Settings go through the main INI object (Mod_Global_Ferolt::INI_Principal); a missing
+// key takes its default and the default is written back.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/vb/Currency.h"
+
+namespace ArchINI {
+
+// --- section Distribuidor ---
+struct Distribuidor {
+    bool FWD_Enviar = false;
+    std::string FWD_Enviar_To;
+    bool FWD_Recibir = false;
+    std::string Mail_Gestor = "gestor@ejemplo.com";
+    bool Opt_X = true;
+    bool Opt_Z = true;
+};
+inline Distribuidor g_Distribuidor;
+
+// --- section TCPIPCfg ---
+struct TCPIP {
+    std::int32_t InetIp4Byte = 101;
+    std::string InetIpRouterInternet;
+    std::string InetIPRouterWifi;
+    std::string InetIpPrinter;
+    std::string InetIpPrinter2;
+    std::string InetIpDNS1;
+};
+inline TCPIP g_TCPIP;
+
+// --- special texts ---
+struct TextosEspeciales {
+    std::string TXT_Valor_Proforma, TXT_Valor_Barra, TXT_Valor_Domicilio, TXT_Valor_Mesa;
+    std::string TxTInicio, TxTProximoCliente, Opt_PLU_add_Mesa;
+    std::string Tipo_De_Letra_General;
+    vb::Currency Tipo_De_Letra_General_Tamano = vb::Currency(15);
+    std::string Aditivos_Con, Aditivos_Sin;
+    std::string APP_Externa = "/usr/bin/tillora-enrutador";
+};
+inline TextosEspeciales g_Textos;
+// What the texts are made of: the edition's brand, the program's major version, the
+// default printer's font and the network adapter's gateway (empty when unknown).
+inline std::string MarcaEdicion = "Tillora";
+inline int VersionPrincipal = 1;
+inline std::function<std::string()> FuenteImpresora = [] { return std::string("Arial"); };
+inline std::function<std::string()> RouterAdaptador = [] { return std::string(); };
+
+// --- section Bases: the paths held for the closings and copies ---
+struct RutasCierre {
+    std::string LugarDestino, LugarDestinoP, LugarDestinoD, LugarDestinoDP, LugarBasesAAbrir, LugarMultiimpresion;
+    std::string Base_Mesas, Base_Ventas, Base_Ventap, Base_Tpv, Base_Clientes, Base_Almacenes, Base_Salones;
+};
+inline RutasCierre g_Rutas;
+
+// Steps the load calls on other subsystems; each may be left empty.
+struct PasosCarga {
+    std::function<void(const std::string& error, const std::string& estado)> Splash;
+    std::function<void()> Actualizar_Clientes_Guid;
+    std::function<void(bool cerrar)> Recargar_Recordsets_TPV;
+    std::function<void(const std::string& procedimiento, const std::string& error)> Gestion_Error_Inicio;
+};
+inline PasosCarga g_PasosCarga;
+
+// True when it got to the end; False when an error stopped it (the program then ends).
+bool Carga_DBS();
+void Crear_Camarero_Cero();
+void Cargar_Grabar_Distribuidor(bool grabar);
+void Cargar_Grabar_TCPIP(bool grabar);
+void Limpiar_Aditivos_Por_Mesa();
+void Cargar_Grabar_Textos_Especiales(bool reiniciar);
+
+}  // namespace ArchINI
