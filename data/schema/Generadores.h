@@ -102,3 +102,13 @@ bool Generar_Dosificadores_articulos(cls_Db_Control& db);
 bool Generar_Tablas_Router(cls_Db_Control& db);
 // Drops the synchronisation columns once (variable SyncVer above 0); always true.
 bool Borrar_Campos_Sync(cls_Db_Control& db);
+
+// Reports database (kind 10): the tables and queries of other groups, then the link of
+// a shared customers database (setting Base_Clientes naming "CLIENTESG").
+bool Generar_Base_Informes(cls_Db_Control& db, std::string_view ruta);
+bool Vincular_Clientes(cls_Db_Control& db);
+
+// The eleven touch-keyboard image databases beside db's file, each brought to its
+// version by "Actualizar_Base_Logos" (registered by its own group with the file path
+// as its one argument).
+bool Generar_Bases_Tactil(cls_Db_Control& db);

@@ -43,6 +43,11 @@ void RegistrarPropios() {
     Sin("Generar_Articulos_Familias_Grupos", Generar_Articulos_Familias_Grupos);
     Sin("Generar_Articulos_Familias_Nombres", Generar_Articulos_Familias_Nombres);
     Sin("Generar_Tablas_Router", Generar_Tablas_Router);
+    Registrar("Generar_Base_Informes", [](cls_Db_Control& db, std::span<const vb::Variant> a) {
+        return Generar_Base_Informes(db, TextoArg(a, 0));
+    });
+    Sin("Vincular_Clientes", Vincular_Clientes);
+    Sin("Generar_Bases_Tactil", Generar_Bases_Tactil);
     Sin("Borrar_Campos_Sync", Borrar_Campos_Sync);
     Sin("Generar_T_Precios", Generar_T_Precios);
     Sin("Generar_Ofertas", Generar_Ofertas);

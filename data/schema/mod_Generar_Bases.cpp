@@ -276,6 +276,13 @@ std::vector<Paso> PasosDe(std::int32_t tipo, std::string_view ruta, bool sin_tac
                 p.push_back(G(g));
             p.push_back(G("Generar_Pedidos", {V(std::string("Pedidos"))}));
             p.push_back(Sync());
+            if (tipo == kInformes) {
+                // The link of a shared customers database; its result does not count.
+                Paso v = G("Vincular_Clientes");
+                v.cuenta = false;
+                v.fuera_transaccion = true;
+                p.push_back(v);
+            }
             break;
         case kMesas:
             p.push_back(G("Generar_Mesas_Nombres"));

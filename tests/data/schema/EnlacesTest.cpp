@@ -41,7 +41,7 @@ TEST_F(Enlaces, MesasEnlazaMaestroYVentasYAnotaLosGrupos) {
     Ajuste("Base_Ventas", R("Ventas.mdb"));
     Ajuste("Base_Ventap", R("NoEsta.mdb"));
     Generar_Base(kMesas, R("Mesas.mdb"), true);
-    const std::string c = Catalogo("Mesas.mdb");
+    const std::string c = CatalogoSinMomento("Mesas.mdb");
     for (const char* l : {"LINK kolmet_arti -> articulos IN tpv.mdb", "LINK TPV_TCamarero -> TCamarero IN tpv.mdb",
                           "LINK venta_venta -> ventadia IN Ventas.mdb", "LINK venta_ordavista -> Ordavista IN Ventas.mdb"})
         EXPECT_NE(c.find(l), std::string::npos) << l;
@@ -53,7 +53,7 @@ TEST_F(Enlaces, MesasEnlazaMaestroYVentasYAnotaLosGrupos) {
     EXPECT_EQ(Variable("Mesas.mdb", "Vinculos_Articulos_TPV"), "SI");
     // A second run keeps the links as they are.
     Generar_Base(kMesas, R("Mesas.mdb"), true);
-    EXPECT_EQ(Catalogo("Mesas.mdb"), c);
+    EXPECT_EQ(CatalogoSinMomento("Mesas.mdb"), c);
 }
 
 TEST_F(Enlaces, AlmacenesLeeLasExistenciasDelMaestro) {

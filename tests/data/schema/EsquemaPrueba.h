@@ -1,6 +1,7 @@
 #pragma once
 // A private data root per test (BasePrueba) plus what the schema tests share: the
 // catalogue of a file as text, rows put in and read back, and the schema log.
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ protected:
     std::vector<std::pair<std::string, Esquema::Generador>> m_sustituidos;
 
     std::string Catalogo(const std::string& nombre) { return VolcadoEsquema::Volcar(R(nombre)); }
+    // The catalogue with the defaults that hold the moment of a declaration (the
+    // dispenser readings) written as <momento>, so two runs compare.
+    std::string CatalogoSinMomento(const std::string& nombre) {
+        return std::regex_replace(Catalogo(nombre), std::regex("default=[0-9/:]+\n"), "default=<momento>\n");
+    }
     std::string CatalogoTabla(const std::string& nombre, const std::string& tabla) {
         auto db = jet::DBEngine::Default().OpenDatabase(R(nombre), false, true);
         std::string t = VolcadoEsquema::VolcarTabla(db, tabla);

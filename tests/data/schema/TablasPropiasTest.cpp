@@ -1,7 +1,5 @@
 // Table generators of the first groups on real files: new files, second runs,
 // upgrades of older layouts holding rows, and the one-time conversions.
-#include <regex>
-
 #include "data/schema/Generadores.h"
 #include "tests/data/schema/EsquemaPrueba.h"
 
@@ -11,10 +9,7 @@ namespace {
 
 class TablasPropias : public EsquemaPrueba {
 protected:
-    // The dispenser readings take the moment of the declaration as their default.
-    static std::string SinMomento(std::string t) {
-        return std::regex_replace(t, std::regex("default=[0-9/:]+"), "default=<momento>");
-    }
+
     // Runs a generator on a file through a database object, twice when asked.
     bool Correr(const std::string& nombre, bool (*g)(cls_Db_Control&)) {
         auto db = Abrir(nombre);
@@ -31,9 +26,9 @@ TEST_F(TablasPropias, CadaTipoDeBaseSegundaPasadaNoCambiaNada) {
                      kImportarArticulos, kInformesTPV, kTPVAct, kCashless}) {
         const std::string nombre = "tipo" + std::to_string(tipo) + ".mdb";
         const bool primera = Generar_Base(tipo, R(nombre), true);
-        const std::string antes = SinMomento(Catalogo(nombre));
+        const std::string antes = CatalogoSinMomento(nombre);
         const bool segunda = Generar_Base(tipo, R(nombre), true);
-        EXPECT_EQ(SinMomento(Catalogo(nombre)), antes) << tipo;
+        EXPECT_EQ(CatalogoSinMomento(nombre), antes) << tipo;
         EXPECT_EQ(segunda, primera || segunda) << tipo;
     }
 }
