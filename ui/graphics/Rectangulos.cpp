@@ -168,4 +168,14 @@ std::string Filtro_Archivos_Imagen() {
            "JPEG (*.jpg)|*.jpg|" + "Windows MetaFiles (*.wmf)|*.wmf" + "|" + "Todos (*.*)|.*";
 }
 
+Rect Rect_Desde_Puntero(const Rect* origen) { return origen ? *origen : Rect{}; }
+
+void Rect_A_Puntero(const Rect& r, Rect* destino) {
+    if (destino) *destino = r;
+}
+
+void Copiar_Rect_Punteros(const Rect* origen, Rect* destino) {
+    if (origen && destino) *destino = *origen;
+}
+
 }  // namespace ui::graphics::modTiposGraficos

@@ -186,6 +186,11 @@ Rect Texto_A_Rect(std::string_view text);
 Rect Centrar_Rect(const Rect& r, const Rect& area, bool vertical, bool horizontal);
 Rect Ajustar_Rect_Proporcional(const Rect& picture, const Rect& target, bool enlarge, bool shrink);
 void Ancho_Alto_Rect(const Rect& r, std::int32_t& w, std::int32_t& h, bool exclusive);
+// Rectangles kept inside other objects and passed around by address. A null address
+// reads as an empty rectangle and is never written.
+Rect Rect_Desde_Puntero(const Rect* origen);
+void Rect_A_Puntero(const Rect& r, Rect* destino);
+void Copiar_Rect_Punteros(const Rect* origen, Rect* destino);
 // Fills an inclusive rectangle; a radius above 0 fills it rounded.
 void Rellenar_Rect(gdi::Dc& dc, const Rect& r, ColorRef color, std::int32_t radius = 0);
 void Rellenar_RectRedondeado_Color(gdi::Dc& dc, const Rect& r, ColorRef color, std::int32_t radius);

@@ -27,6 +27,18 @@ TEST(Rects, ProportionalFit) {
     EXPECT_EQ(Ajustar_Rect_Proporcional({0, 0, 199, 99}, {0, 0, 99, 99}, true, false), (Rect{0, 0, 199, 99}));
 }
 
+TEST(Rects, ByAddressWithNullAddressesHarmless) {
+    Rect a{1, 2, 3, 4}, b{};
+    Rect_A_Puntero({5, 6, 7, 8}, &b);
+    EXPECT_EQ(b, (Rect{5, 6, 7, 8}));
+    Copiar_Rect_Punteros(&a, &b);
+    EXPECT_EQ(Rect_Desde_Puntero(&b), a);
+    EXPECT_EQ(Rect_Desde_Puntero(nullptr), Rect{});
+    Rect_A_Puntero(a, nullptr);
+    Copiar_Rect_Punteros(nullptr, &b);
+    EXPECT_EQ(b, a);
+}
+
 TEST(Rects, PointsOnTheEdgeAreInside) {
     const Rect r{0, 0, 9, 9};
     EXPECT_TRUE(Punto_En_Rect(r, 9, 9));
