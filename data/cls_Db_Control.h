@@ -181,6 +181,16 @@ public:
     void InsertarTablaRapida(std::string_view tabla, const std::vector<std::string>& columnas, std::string_view id,
                              const std::vector<vb::Variant>& valores);
 
+    // --- export -----------------------------------------------------------------------------
+    // Writes the rows of sql to a tab-separated text (kind 32) or into a table of another
+    // database file (any kind without a connect string); path comes back adjusted. The
+    // workbook and dBase kinds (2, 4, 16, 64) are not written by this build: they are
+    // refused and logged. Never raises.
+    void ExportarHacia(std::string_view sql, std::string& path, std::string_view tabla, std::int32_t tipo,
+                       std::string_view connect = {});
+    // A flat XML-like text of the rows; errors (a Null value) reach the caller.
+    std::string Exportar_XML(std::string_view sql, std::string_view elemento, bool una_fila);
+
     // --- recordset to JSON ------------------------------------------------------------------
     // The members (no braces) of the current record: values, or type tags in tipos mode.
     // reescribir: pairs of field names and replacement texts. Errors reach the caller.

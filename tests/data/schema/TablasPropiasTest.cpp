@@ -208,4 +208,54 @@ TEST_F(TablasPropias, DireccionesDeClientesSeIncorporanUnaVez) {
     EXPECT_EQ(Valores("Clientes.mdb", "SELECT Direccion FROM Clientes"), std::vector<std::string>{"Calle Mayor 1"});
 }
 
+TEST_F(TablasPropias, ImportacionDeArticulosCambiaApostrofos) {
+    Abrir("TPVIMP.mdb");
+    Ejecutar("TPVIMP.mdb", "CREATE TABLE Articulos_Familias_Nombres (Id_Familia LONG, Nombre TEXT(50))");
+    Ejecutar("TPVIMP.mdb", "INSERT INTO Articulos_Familias_Nombres (Id_Familia, Nombre) VALUES (1, 'D''Origen')");
+    Generar_Base(kImportarArticulos, R("TPVIMP.mdb"), true);
+    EXPECT_EQ(Valores("TPVIMP.mdb", "SELECT Nombre FROM Articulos_Familias_Nombres"), std::vector<std::string>{"D´Origen"});
+    Ejecutar("TPVIMP.mdb", "INSERT INTO Articulos_Codigos (Id_Articulo) VALUES (4)");
+    EXPECT_EQ(Valores("TPVIMP.mdb", "SELECT Codigo FROM Articulos_Codigos"), std::vector<std::string>{"2"});
+}
+
+TEST_F(TablasPropias, ColumnasDeSincronizacionSeQuitanUnaVez) {
+    {
+        auto db = Abrir("Ventas.mdb");
+        db->Generar("Tickets", "Ticket", Esquema::kLong, vb::Variant::Long(0));
+        db->Generar("Tickets", "guid_sync", Esquema::kText, vb::Variant(std::string()));
+        db->Generar("Tickets", "guid_sync_crc_1", Esquema::kText, vb::Variant(std::string()));
+        db->ValorVariableNumerica("SyncVer", false, vb::Currency(3));
+        EXPECT_TRUE(Borrar_Campos_Sync(*db));
+        EXPECT_EQ(db->ValorVariableNumerica("SyncVer", false), vb::Currency(0));
+        // Afterwards a column of that name is left alone.
+        db->Generar("Tickets", "guid_sync", Esquema::kText, vb::Variant(std::string()));
+        EXPECT_TRUE(Borrar_Campos_Sync(*db));
+    }
+    EXPECT_EQ(Columnas("Ventas.mdb", "Tickets"), (std::vector<std::string>{"Ticket", "guid_sync"}));
+}
+
+TEST_F(TablasPropias, VariablesDeCodigosSeEscribenSinRepetirse) {
+    {
+        auto db = Abrir("tpv.mdb");
+        EXPECT_TRUE(Generar_Articulos_Codigos(*db));
+        EXPECT_TRUE(Generar_Articulos_Codigos(*db));
+    }
+    auto nombres = Valores("tpv.mdb", "SELECT Nombre FROM Articulos_Codigos_Variables ORDER BY Id_Variable");
+    ASSERT_EQ(nombres.size(), 15u);
+    EXPECT_EQ(nombres.front(), "Subtitulo");
+    EXPECT_EQ(nombres.back(), "Antibiótico");
+}
+
+TEST_F(TablasPropias, TarjetaDeAgenteVaciaTomaSuCodigo) {
+    Abrir("tpv.mdb");
+    Ejecutar("tpv.mdb", "CREATE TABLE Agentes (Id_Agente LONG, Codigo LONG, Tarjeta TEXT(50))");
+    Ejecutar("tpv.mdb", "INSERT INTO Agentes (Id_Agente, Codigo, Tarjeta) VALUES (1, 25, NULL)");
+    Ejecutar("tpv.mdb", "INSERT INTO Agentes (Id_Agente, Codigo, Tarjeta) VALUES (2, 26, 'T-9')");
+    {
+        auto db = Abrir("tpv.mdb");
+        EXPECT_TRUE(Generar_Agentes(*db));
+    }
+    EXPECT_EQ(Valores("tpv.mdb", "SELECT Tarjeta FROM Agentes ORDER BY Id_Agente"), (std::vector<std::string>{"25", "T-9"}));
+}
+
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(Generadores, TicketsAntiguoGanaLoQueLeFaltaYConservaSusTipos) {
     const auto c = Columnas("Tickets");
     EXPECT_EQ(c.size(), 33u);
     for (const auto& x : c) {
-        if (x.nombre == "Total_16") EXPECT_EQ(x.tipo, 7);
+        if (x.nombre == "Total_16") { EXPECT_EQ(x.tipo, 7); }
     }
     EXPECT_EQ(Filas("SELECT Ticket, Total_16, Total, Camarero FROM Tickets"), (std::vector<std::string>{"5|12,5|0|"}));
 }
@@ -69,7 +69,7 @@ TEST_F(Generadores, AlquileresSoloLaTablaActualTieneClavePorUnidad) {
     EXPECT_EQ(ref.front().nombre, "Cliente_ACT");
     EXPECT_EQ(ref.back().nombre, "IDD");
     for (const auto& x : ref) {
-        if (x.nombre == "Recargo_Fecha" || x.nombre == "Recargo_Hora") EXPECT_EQ(x.tipo, 5) << x.nombre;
+        if (x.nombre == "Recargo_Fecha" || x.nombre == "Recargo_Hora") { EXPECT_EQ(x.tipo, 5) << x.nombre; }
     }
     for (const char* t : {"Alquileres_Devueltos", "Ultimos_Movimientos_Alquileres"}) {
         const auto c = Columnas(t);
