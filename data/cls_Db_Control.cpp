@@ -33,6 +33,30 @@ constexpr auto kPausaIntento = std::chrono::milliseconds(50);
 
 std::atomic<std::uint64_t> g_numero{0};
 
+// Companion locks of objects that ended while recordsets still kept their database
+// open: the file stays "in use" until the last of them closes, so no compaction
+// replaces it under a live connection.
+struct Pendiente {
+    std::weak_ptr<jet::Database> db;
+    BloqueoBase::Bloqueo ldb;
+};
+std::vector<Pendiente>& Pendientes() {
+    static std::vector<Pendiente> p;
+    return p;
+}
+void BarrerPendientes() {
+    auto& p = Pendientes();
+    for (auto it = p.begin(); it != p.end();) {
+        auto db = it->db.lock();
+        if (!db || !db->IsOpen()) {
+            it->ldb.Soltar(true);
+            it = p.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 // A drive form ("X:...") whose drive root does not exist under the data root.
 bool UnidadInexistente(std::string_view ruta) {
     if (ruta.size() < 2 || ruta[1] != ':') return false;
@@ -42,7 +66,10 @@ bool UnidadInexistente(std::string_view ruta) {
 
 }  // namespace
 
-cls_Db_Control::cls_Db_Control() : m_numero(++g_numero) { ProbadorBase::Instalar(); }
+cls_Db_Control::cls_Db_Control() : m_numero(++g_numero) {
+    ProbadorBase::Instalar();
+    BarrerPendientes();
+}
 
 cls_Db_Control::~cls_Db_Control() {
     try {
@@ -61,10 +88,13 @@ cls_Db_Control::~cls_Db_Control() {
                 }
             } else if (m_db->RecordsetCount() == 0) {
                 m_db->Close();
+            } else if (m_ldb.Tomado()) {
+                Pendientes().push_back({m_db, std::move(m_ldb)});
             }
         }
         m_db.reset();
         m_ldb.Soltar(true);
+        BarrerPendientes();
     } catch (...) {
     }
 }

@@ -30,6 +30,22 @@ TEST_F(Apertura, CreaElArchivoConSusTablasDeSistemaEIdentidad) {
     EXPECT_FALSE(BloqueoBase::Retenido(R("datos/tpv.ldb")));
 }
 
+TEST_F(Apertura, ConRecordsetsVivosElArchivoSigueEnUso) {
+    jet::RecordsetRef rs;
+    {
+        auto db = Abrir("vivo.mdb");
+        db->Generar("T", "a", 4, vb::Variant(0));
+        rs = db->OpenRSDAO("SELECT * FROM T");
+    }
+    EXPECT_TRUE(BloqueoBase::Retenido(R("vivo.ldb")));
+    cls_Db_Control otro;
+    EXPECT_FALSE(otro.Compact_Data_Base(R("vivo.mdb"), true));
+    rs->Close();
+    rs.reset();
+    cls_Db_Control despues;  // the next object notices the file was let go
+    EXPECT_FALSE(BloqueoBase::Retenido(R("vivo.ldb")));
+}
+
 TEST_F(Apertura, UnaCopiaConOtroNombreRecibeOtraIdentidadActual) {
     std::string inicio;
     {

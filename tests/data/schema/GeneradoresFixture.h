@@ -80,14 +80,22 @@ protected:
         return n;
     }
     // Every user table with its columns, defaults and indexes, and every stored query
-    // with its text: two equal snapshots mean a run changed nothing.
-    std::string Instantanea() {
+    // with its text (only those named in solo, when given): two equal snapshots mean a
+    // run changed nothing.
+    std::string Instantanea(const std::vector<std::string>& solo = {}) {
+        const auto incluida = [&](const std::string& nombre) {
+            if (solo.empty()) return true;
+            for (const auto& n : solo)
+                if (vb::UCase(n) == vb::UCase(nombre)) return true;
+            return false;
+        };
         std::string s;
         auto& base = *db->DBActual();
         base.TableDefs().Refresh();
         std::vector<std::string> tablas;
         for (const auto& td : base.TableDefs())
-            if (td->Name().rfind("MSys", 0) != 0 && td->Name().rfind("TLRSys", 0) != 0) tablas.push_back(td->Name());
+            if (td->Name().rfind("MSys", 0) != 0 && td->Name().rfind("TLRSys", 0) != 0 && incluida(td->Name()))
+                tablas.push_back(td->Name());
         for (const auto& t : tablas) {
             s += "T " + t + "\n";
             for (const auto& c : Columnas(t))
@@ -96,7 +104,8 @@ protected:
             for (const auto& i : Indices(t)) s += "  I " + i + "\n";
         }
         base.QueryDefs().Refresh();
-        for (const auto& q : base.QueryDefs()) s += "Q " + q->Name() + " " + q->SQL() + "\n";
+        for (const auto& q : base.QueryDefs())
+            if (incluida(q->Name())) s += "Q " + q->Name() + " " + q->SQL() + "\n";
         return s;
     }
     // The rows of a table or query as text, one line per row, fields joined by '|'.
