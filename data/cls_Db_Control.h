@@ -32,6 +32,7 @@
 #include "platform/vb/Variant.h"
 
 class clsRSControl;
+class CollEx;
 
 class cls_Db_Control : public std::enable_shared_from_this<cls_Db_Control> {
 public:
@@ -180,6 +181,9 @@ public:
     // row after row. Errors outside the row loop reach the caller.
     void InsertarTablaRapida(std::string_view tabla, const std::vector<std::string>& columnas, std::string_view id,
                              const std::vector<vb::Variant>& valores);
+    // The same from rows held as keyed collections (the first row's keys name the
+    // columns); any error ends it silently.
+    void GenerarTablaRapidaFromCol(std::string_view tabla, std::string_view id, const CollEx& filas);
 
     // --- export -----------------------------------------------------------------------------
     // Writes the rows of sql to a tab-separated text (kind 32) or into a table of another

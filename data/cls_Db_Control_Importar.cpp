@@ -10,6 +10,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
+#include "util/CollEx.h"
 #include "util/modGFArch.h"
 
 namespace {
@@ -219,4 +220,27 @@ void cls_Db_Control::InsertarTablaRapida(std::string_view tabla0, const std::vec
         });
     }
     CerrarLote(propio);
+}
+
+void cls_Db_Control::GenerarTablaRapidaFromCol(std::string_view tabla, std::string_view id, const CollEx& filas) {
+    try {
+        auto fila = [&](std::int32_t n) {
+            auto c = std::dynamic_pointer_cast<CollEx>(filas.Item(vb::Variant(n)).AsObject());
+            if (!c) vb::Raise(vb::err::kTypeMismatch, "fila sin colección");
+            return c;
+        };
+        const auto primera = fila(1);
+        if (primera->count() == 0) vb::Raise(vb::err::kSubscriptOutOfRange, "fila vacía");
+        std::vector<std::string> columnas;
+        for (std::int32_t i = 1; i <= primera->count(); ++i) columnas.push_back(vb::CStr(primera->key(i)));
+        std::vector<vb::Variant> valores;
+        for (std::int32_t r = 1; r <= filas.count(); ++r) {
+            const auto c = fila(r);
+            if (c->count() > primera->count()) vb::Raise(vb::err::kSubscriptOutOfRange, "fila más larga que la primera");
+            for (std::int32_t i = 1; i <= c->count(); ++i) valores.push_back(vb::Variant(vb::CStr(c->Item(vb::Variant(i)))));
+            for (std::int32_t i = c->count(); i < primera->count(); ++i) valores.push_back(vb::Variant(std::string()));
+        }
+        InsertarTablaRapida(tabla, columnas, id, valores);
+    } catch (...) {
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "BasePrueba.h"
 #include "platform/vb/Convert.h"
+#include "util/CollEx.h"
 
 using Importar = BasePrueba;
 
@@ -92,4 +93,23 @@ TEST_F(Importar, TablasRapidas) {
     EXPECT_EQ(Cuenta(*db, "SELECT count(*) FROM data_types"), 1);
     db->InsertarTablaRapida("{8E3C}", {"a", "b"}, "A", {V(true), V(1.5), V("x"), V("y")});
     EXPECT_EQ(Cuenta(*db, "SELECT count(*) FROM [{8E3C}] WHERE a = '-1' AND b = '1.5'"), 1);
+}
+
+TEST_F(Importar, TablaRapidaDesdeColecciones) {
+    auto db = Abrir("scratch.mdb");
+    CollEx filas;
+    for (int i = 1; i <= 3; ++i) {
+        auto fila = std::make_shared<CollEx>();
+        fila->Add(vb::Variant(std::to_string(i)), vb::Variant("id"));
+        fila->Add(vb::Variant("pedido " + std::to_string(i)), vb::Variant("name"));
+        fila->Add(vb::Variant(i == 2 ? "-1" : "0"), vb::Variant("cancel"));
+        filas.Add(vb::Variant(vb::ObjectRef(fila)));
+    }
+    db->GenerarTablaRapidaFromCol("ordavista_sell", "id", filas);
+    EXPECT_EQ(Cuenta(*db, "SELECT count(*) FROM ordavista_sell"), 3);
+    EXPECT_EQ(db->CAmpo(db->TAbla("ordavista_sell"), "id")->Type(), jet::JetType::Text);
+    EXPECT_EQ(Cuenta(*db, "SELECT count(*) FROM ordavista_sell WHERE cancel = '-1' AND name = 'pedido 2'"), 1);
+    CollEx vacia;
+    db->GenerarTablaRapidaFromCol("otra", "id", vacia);  // ends silently
+    EXPECT_FALSE(db->ExisteTabla("otra"));
 }
