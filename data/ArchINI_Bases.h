@@ -8,6 +8,7 @@
 // key takes its default and the default is written back.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/vb/Currency.h"
@@ -69,6 +70,17 @@ struct PasosCarga {
 };
 inline PasosCarga g_PasosCarga;
 
+// --- default document templates (section CADENAS unless said) ---
+// Every template by its key, as loaded; plus the fixed price-information header.
+inline std::map<std::string, std::string> g_Cadenas;
+inline std::string g_Cabecera_Info_Precio;
+inline bool g_Opt_Preguntar_Real_Caja = true;
+inline bool g_Opt_Preguntar_Fecha_Cierre = true;
+inline std::int32_t g_Opt_Modo_Fecha_Defecto = 0;
+// The sample business data of the slip header.
+inline std::string DatosEjemploSlip =
+    "C/ Mayor 1$ENTER$28001 Madrid$ENTER$Tel. 910 000 000 Fax 910 000 001$ENTER$www.ejemplo.com info@ejemplo.com$ENTER$";
+
 // True when it got to the end; False when an error stopped it (the program then ends).
 bool Carga_DBS();
 void Crear_Camarero_Cero();
@@ -76,5 +88,7 @@ void Cargar_Grabar_Distribuidor(bool grabar);
 void Cargar_Grabar_TCPIP(bool grabar);
 void Limpiar_Aditivos_Por_Mesa();
 void Cargar_Grabar_Textos_Especiales(bool reiniciar);
+// Loads every template, writing the built default of a missing key; errors reach the caller.
+void Cargar_Cadenas_Impresora();
 
 }  // namespace ArchINI

@@ -115,3 +115,26 @@ TEST_F(Arranque, GruposDeAjustesConSusValoresPorDefecto) {
     EXPECT_EQ(ArchINI::g_TCPIP.InetIpPrinter, "192.168.1.50");
     EXPECT_EQ(ArchINI::g_TCPIP.InetIp4Byte, 101);
 }
+
+TEST_F(Arranque, PlantillasPorDefectoDeLosDocumentos) {
+    g_Opc.Texto_Mesa = "MESA";
+    g_Opc.Texto_Camarero = "CAMARERO";
+    std::filesystem::create_directories(m_raiz / "FEROLT");
+    std::ofstream(Mod_Global_Ferolt::Ruta_INI_Principal()) << "[CADENAS]\r\nCad_Journal=_\r\n";
+    Mod_Global_Ferolt::Reiniciar_INI();
+    ArchINI::Cargar_Cadenas_Impresora();
+    EXPECT_EQ(ArchINI::g_Cadenas["Cad_Journal"], "");
+    EXPECT_EQ(Leer("CADENAS", "Cad_Journal"), "_");
+    EXPECT_NE(Leer("CADENAS", "Cad_Cambio ").find("CAMBIO EN CAJA"), std::string::npos);
+    EXPECT_EQ(ArchINI::g_Cadenas["CadenaMesasAbiertasCerradas"], "$LETRAPH$TODAS LAS MESA  ESTAN CERRADAS$LETRAP$");
+    EXPECT_EQ(Leer("CADENAS", "AperturaCajonCabecera"), "$LETRAP$APERTURAS DE CAJON$ENTER$ FECHA      HORA  CAMARERO$ENTER$");
+    EXPECT_EQ(Leer("Opciones", "Opt_Modo_Fecha_Defecto"), "0");
+    EXPECT_EQ(Leer("OPCIONES", "Opt_Preguntar_Real_Caja"), "-1");
+    EXPECT_EQ(Leer("FormatoImpuestos", "TextoFactura"), "Factura");
+    // Another language at the first start: the receipt words are stored translated.
+    Servicios::SetTraducir([](std::string_view t) { return t == "Realizado por" ? std::string("Made by") : std::string(t); });
+    std::filesystem::remove(Mod_Global_Ferolt::Ruta_INI_Principal());
+    Mod_Global_Ferolt::Reiniciar_INI();
+    ArchINI::Cargar_Cadenas_Impresora();
+    EXPECT_NE(Leer("CADENAS", "Cad_Ingresos").find("Made by [$CODCAMARERO$]"), std::string::npos);
+}

@@ -103,7 +103,10 @@ TEST_F(ConsultasVentas, DesgloseDeIvaPorFacturaEnCrucesConLaMascaraDeLaGeneracio
 
 TEST_F(ConsultasVentas, SinLaTablaVentasLasDemasConsultasDeIvaSeGuardanIgual) {
     ASSERT_TRUE(Mod_Generar_Bases_Tablas::Generar_Tabla_Ventas(*db, "VentaDia", true));
-    Crear_QRY_IVA_Subtotales(*db);
+    // The crosstab over the missing table waits for it without failing the run, so a
+    // sales database is not generated again at every start.
+    EXPECT_TRUE(Crear_QRY_IVA_Subtotales(*db));
+    EXPECT_EQ(CuantasConsultas("Mis_Ivas_TRC"), 0);
     for (const char* q : {"IVA_Subtotales", "iva_subtotales_totales", "iva_subtotales_trc", "iva_subtotales_trc_1",
                           "Tickets_Pendientes", "CAJON", "Mis_Ivas"})
         EXPECT_EQ(CuantasConsultas(q), 1) << q;
