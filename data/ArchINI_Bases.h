@@ -13,6 +13,8 @@
 
 #include "platform/vb/Currency.h"
 
+class ArchivoINI;
+
 namespace ArchINI {
 
 // --- section Distribuidor ---
@@ -81,6 +83,15 @@ inline std::int32_t g_Opt_Modo_Fecha_Defecto = 0;
 inline std::string DatosEjemploSlip =
     "C/ Mayor 1$ENTER$28001 Madrid$ENTER$Tel. 910 000 000 Fax 910 000 001$ENTER$www.ejemplo.com info@ejemplo.com$ENTER$";
 
+// --- data folders, hotel exchange, rental lists, mail account ---
+inline std::string g_Archivo_Intercambio, g_Aplicacion_Intercambio;
+inline std::string g_Cadena_Lst_Devolver, g_Cadena_Lst_Ult_Mov, g_Cadena_Lst_Deuda_Cli;
+struct CuentaCorreo {
+    bool STDScreenSaverJPG = false;
+    std::string SMTP, POP3, Direccion, Usuario, Clave;
+};
+inline CuentaCorreo g_CuentaCorreo;
+
 // True when it got to the end; False when an error stopped it (the program then ends).
 bool Carga_DBS();
 void Crear_Camarero_Cero();
@@ -90,5 +101,12 @@ void Limpiar_Aditivos_Por_Mesa();
 void Cargar_Grabar_Textos_Especiales(bool reiniciar);
 // Loads every template, writing the built default of a missing key; errors reach the caller.
 void Cargar_Cadenas_Impresora();
+// The company's standard folders, made on a first start; errors are ignored.
+void Crear_Carpetas_Datos();
+void Cargar_Parametros_Hotel();
+void Cargar_Cadenas_Alquiler();
+// The screen-saver flag and the mail account; the account password lives in the
+// secrets file, never in the INI file.
+void Cargar_Grabar_Cuenta_Correo(ArchivoINI& ini);
 
 }  // namespace ArchINI

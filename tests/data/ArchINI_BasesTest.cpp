@@ -138,3 +138,25 @@ TEST_F(Arranque, PlantillasPorDefectoDeLosDocumentos) {
     ArchINI::Cargar_Cadenas_Impresora();
     EXPECT_NE(Leer("CADENAS", "Cad_Ingresos").find("Made by [$CODCAMARERO$]"), std::string::npos);
 }
+
+TEST_F(Arranque, CarpetasHotelAlquileresYCorreo) {
+    ArchINI::Crear_Carpetas_Datos();
+    for (const char* c : {"FEROLT/tpv/Destino", "FEROLT/tpv/Destinop", "FEROLT/servidor/tpv1/copia"})
+        EXPECT_TRUE(std::filesystem::is_directory(m_raiz / c)) << c;
+    g_Opc.IDTPV = 1;
+    ArchINI::Cargar_Parametros_Hotel();
+    EXPECT_EQ(ArchINI::g_Archivo_Intercambio.substr(ArchINI::g_Archivo_Intercambio.size() - 6), "doas01");
+    EXPECT_EQ(Leer("HOTELES", "Archivo_Intercambio "), ArchINI::g_Archivo_Intercambio);
+    ArchINI::Cargar_Cadenas_Alquiler();
+    EXPECT_EQ(ArchINI::g_Cadena_Lst_Ult_Mov, ArchINI::g_Cadena_Lst_Devolver);
+    // A password written in clear by an older program moves out of the INI file.
+    std::filesystem::create_directories(m_raiz / "FEROLT");
+    std::ofstream(Mod_Global_Ferolt::Ruta_INI_Principal(), std::ios::app)
+        << "[Opciones]\r\nSTDemailSMTP=smtp.ejemplo.com\r\nSTDemailPWD=secreta\r\n";
+    Mod_Global_Ferolt::Reiniciar_INI();
+    ArchINI::Cargar_Grabar_Cuenta_Correo(Mod_Global_Ferolt::INI_Principal());
+    EXPECT_EQ(ArchINI::g_CuentaCorreo.SMTP, "smtp.ejemplo.com");
+    EXPECT_EQ(ArchINI::g_CuentaCorreo.Clave, "secreta");
+    EXPECT_EQ(Leer("Opciones", "STDemailPWD"), "");
+    EXPECT_EQ(Leer("Admin", "STDScreenSaverJPG"), "0");
+}

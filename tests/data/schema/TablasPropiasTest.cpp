@@ -258,4 +258,28 @@ TEST_F(TablasPropias, TarjetaDeAgenteVaciaTomaSuCodigo) {
     EXPECT_EQ(Valores("tpv.mdb", "SELECT Tarjeta FROM Agentes ORDER BY Id_Agente"), (std::vector<std::string>{"25", "T-9"}));
 }
 
+TEST_F(TablasPropias, TablaHechaEnteraIgualQueColumnaAColumna) {
+    // A new table is made in one step; an existing one receives its columns one by one.
+    // Both end the same, column for column, defaults and keys included.
+    struct Caso {
+        const char* tabla;
+        bool (*generador)(cls_Db_Control&);
+        const char* primera;
+        const char* tipo;
+    };
+    const Caso casos[] = {{"Mesas", Generar_Mesas, "IDD", "COUNTER"},
+                          {"Clientes", Generar_Clientes, "Id_Cliente", "LONG"},
+                          {"Articulos", Generar_Articulos, "Id_Articulo", "LONG"},
+                          {"TurnosEspeciales", Generar_TurnosEspeciales, "id", "COUNTER"}};
+    for (const auto& c : casos) {
+        const std::string entera = std::string(c.tabla) + "_entera.mdb", columnas = std::string(c.tabla) + "_columnas.mdb";
+        Correr(entera, c.generador);
+        Abrir(columnas);
+        Ejecutar(columnas, std::string("CREATE TABLE ") + c.tabla + " (" + c.primera + " " + c.tipo + ")");
+        Correr(columnas, c.generador);
+        Correr(columnas, c.generador);
+        EXPECT_EQ(CatalogoTabla(entera, c.tabla), CatalogoTabla(columnas, c.tabla)) << c.tabla;
+    }
+}
+
 }  // namespace
