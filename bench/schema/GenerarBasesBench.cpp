@@ -48,6 +48,22 @@ void BM_EmpresaNueva(benchmark::State& state) {
 }
 BENCHMARK(BM_EmpresaNueva)->Unit(benchmark::kMillisecond);
 
+// One database of each kind from nothing, to see where the time of a new company goes.
+void BM_TipoNuevo(benchmark::State& state) {
+    auto raiz = Carpeta("tipo");
+    const auto& b = kEmpresaNueva[state.range(0)];
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ruta = raiz / (std::to_string(n++) + b.archivo);
+        state.ResumeTiming();
+        Generar_Base(b.tipo, ruta.string(), true, false);
+    }
+    state.SetLabel(b.archivo);
+    std::filesystem::remove_all(raiz);
+}
+BENCHMARK(BM_TipoNuevo)->DenseRange(0, static_cast<int>(std::size(kEmpresaNueva)) - 1)->Unit(benchmark::kMillisecond);
+
 void BM_EmpresaAlDia(benchmark::State& state) {
     auto raiz = Carpeta("aldia");
     GenerarEmpresa(raiz);

@@ -1,11 +1,14 @@
 // Column tables, safe removals, the generator registry and the schema log.
 #include "data/schema/Esquema.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
 #include "data/cls_Db_Control.h"
 #include "platform/jet/Catalogue.h"
+#include "platform/jet/Database.h"
+#include "platform/vb/Locale.h"
 #include "platform/jet/Values.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Strings.h"
@@ -69,7 +72,66 @@ vb::Variant Defecto::Valor() const {
     return vb::Variant(std::string());
 }
 
+namespace {
+
+// The default text the database object gives a column declaration (its own rule,
+// repeated here so that a new table can be made whole; the declarations that follow
+// correct any difference).
+std::string TextoDefecto(const Columna& c) {
+    // A GUID key fills itself, as an added column of that kind would.
+    if (c.tipo == kGuid && (c.atributos & kAuto)) return "GenGUID()";
+    const vb::Variant d = c.defecto.Valor();
+    const bool texto = c.tipo == kText || c.tipo == kMemo;
+    std::string dtexto = vb::CStr(d);
+    if (dtexto.empty()) return texto ? "\"\"" : "0";
+    if (!d.IsString()) {
+        std::string t = dtexto;
+        std::replace(t.begin(), t.end(), ',', '.');
+        try {
+            if (vb::IsNumeric(vb::Variant(t), vb::Locale::Invariant())) {
+                std::string n = vb::CCur(vb::Variant(t), vb::Locale::Invariant()).ToString();
+                std::replace(n.begin(), n.end(), ',', '.');
+                if (!n.empty() && n[0] == '.') n = "0" + n;
+                return n.empty() ? "0" : n;
+            }
+        } catch (...) {
+        }
+    }
+    return dtexto;
+}
+
+// A table the file lacks is made in one step with all its columns: adding them one by
+// one would rewrite the file's schema once per column.
+void CrearTablaEntera(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas) {
+    auto base = db.DBActual();
+    if (!base || columnas.empty() || db.TAbla(tabla)) return;
+    try {
+        auto td = base->CreateTableDef(tabla);
+        std::vector<std::string_view> vistos;
+        for (const auto& c : columnas) {
+            bool repetida = false;
+            for (auto v : vistos) repetida = repetida || jet::SameName(v, c.nombre);
+            if (repetida) continue;
+            vistos.push_back(c.nombre);
+            auto f = td->CreateField(c.nombre, static_cast<jet::JetType>(c.tipo), c.tamano > 0 ? c.tamano : 0);
+            // A GUID key is made as the database object adds one: filled by its
+            // default, without the auto-increment bit.
+            const bool guid_auto = c.tipo == kGuid && (c.atributos & kAuto);
+            f->Attributes(guid_auto ? c.atributos & ~kAuto : c.atributos);
+            if (c.tipo == kText || c.tipo == kMemo) f->AllowZeroLength(true);
+            f->DefaultValue(TextoDefecto(c));
+            td->Fields().Append(f);
+        }
+        base->TableDefs().Append(td);
+    } catch (...) {
+        // The declarations below make the table column by column instead.
+    }
+}
+
+}  // namespace
+
 bool DeclararColumnas(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas) {
+    CrearTablaEntera(db, tabla, columnas);
     bool ok = true;
     for (const auto& c : columnas) {
         ok = db.Generar(tabla, c.nombre, c.tipo, c.defecto.Valor(), c.atributos, c.recomprobar, c.tamano, {}, {}, -1,
