@@ -5,6 +5,7 @@
 #include "app/config/ArchivoINI.h"
 #include "app/config/OpcionesTPV.h"
 #include "app/config/RutasEmpresa.h"
+#include "data/ModActualizaBase.h"
 #include "data/clsPizza.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/VbError.h"
@@ -115,7 +116,10 @@ bool Carga_DBS() {
         if (g_PasosCarga.Actualizar_Clientes_Guid) g_PasosCarga.Actualizar_Clientes_Guid();
         modGFApp::gfApp_TrazaPaso("PostActulizar clientes");
         modGFApp::gfApp_TrazaPaso("PreRecarga Recordsets");
-        if (g_PasosCarga.Recargar_Recordsets_TPV) g_PasosCarga.Recargar_Recordsets_TPV(false);
+        if (g_PasosCarga.Recargar_Recordsets_TPV)
+            g_PasosCarga.Recargar_Recordsets_TPV(false);
+        else
+            ModActualizaBase::Recargar_Recordsets_TPV(false);
         modGFApp::gfApp_TrazaPaso("PosRecarga Recordsets");
     } catch (const vb::VbError& e) {
         if (g_PasosCarga.Gestion_Error_Inicio) g_PasosCarga.Gestion_Error_Inicio("Carga_DBS", e.Description());

@@ -67,7 +67,7 @@ inline RutasCierre g_Rutas;
 struct PasosCarga {
     std::function<void(const std::string& error, const std::string& estado)> Splash;
     std::function<void()> Actualizar_Clientes_Guid;
-    std::function<void(bool cerrar)> Recargar_Recordsets_TPV;
+    std::function<void(bool cerrar)> Recargar_Recordsets_TPV;  // default: ModActualizaBase's
     std::function<void(const std::string& procedimiento, const std::string& error)> Gestion_Error_Inicio;
 };
 inline PasosCarga g_PasosCarga;
