@@ -282,4 +282,36 @@ TEST_F(TablasPropias, TablaHechaEnteraIgualQueColumnaAColumna) {
     }
 }
 
+TEST_F(TablasPropias, GuidDeClientesSeCopiaAVentasYMesasUnaVez) {
+    auto clientes = Abrir("Clientes.mdb");
+    auto ventas = Abrir("Ventas.mdb");
+    auto mesas = Abrir("Mesas.mdb");
+    ASSERT_TRUE(Generar_Clientes(*clientes));
+    clientes->ExecuteSQL("INSERT INTO Clientes (Id_Cliente, Nombre, NIF) VALUES (8, 'Lola', '123')");
+    for (auto* db : {ventas.get(), mesas.get()}) {
+        ASSERT_TRUE(Generar_Mesas_Estado(*db, "Mesas_Estado"));
+        ASSERT_TRUE(Generar_Pedidos(*db, "Pedidos"));
+        db->ExecuteSQL("INSERT INTO Mesas_Estado (Numero, Id_Cliente) VALUES ('3', 8)");
+        db->ExecuteSQL("INSERT INTO Pedidos (Id_Pedido, Id_Cliente) VALUES (1, 8)");
+    }
+    // The sales database kept a customers table of its own: it is never dropped.
+    ventas->Generar("Clientes", "Id_Cliente", Esquema::kLong, vb::Variant::Long(0));
+    ventas->ExecuteSQL("INSERT INTO Clientes (Id_Cliente) VALUES (99)");
+
+    EXPECT_TRUE(Actualizar_Guid_Clientes_Bases(*clientes, *ventas, *mesas));
+    EXPECT_EQ(Esquema::TextoVariable(*clientes, "ACT_Clientes_Guid_Bases"), "SI");
+    const auto guid = Valores("Clientes.mdb", "SELECT CliGuid FROM Clientes");
+    ASSERT_EQ(guid.size(), 1u);
+    EXPECT_NE(guid[0], "<null>");
+    EXPECT_EQ(Valores("Mesas.mdb", "SELECT CliGuid FROM Mesas_Estado"), guid);
+    EXPECT_EQ(Valores("Mesas.mdb", "SELECT CliGuid FROM Pedidos"), guid);
+    EXPECT_EQ(CatalogoTabla("Mesas.mdb", "Clientes"), "");
+    EXPECT_NE(CatalogoTabla("Ventas.mdb", "Clientes_Antigua"), "");
+
+    // Done once: later rows are left alone.
+    mesas->ExecuteSQL("UPDATE Mesas_Estado SET CliGuid = Null");
+    EXPECT_TRUE(Actualizar_Guid_Clientes_Bases(*clientes, *ventas, *mesas));
+    EXPECT_EQ(Valores("Mesas.mdb", "SELECT CliGuid FROM Mesas_Estado"), std::vector<std::string>{"<null>"});
+}
+
 }  // namespace
