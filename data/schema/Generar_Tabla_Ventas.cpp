@@ -4,6 +4,8 @@
 // operation.
 #include "data/schema/Generar_Tabla_Ventas.h"
 
+#include <string>
+
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
 #include "data/schema/TablasCostesCierres.h"
@@ -179,10 +181,16 @@ bool Generar_Tabla_Ventas(cls_Db_Control& db, std::string_view tabla, bool con_i
     bool ok = true;
     if (con_id_venta) ok = db.Generar(tabla, "Id_Venta", kLong, vb::Variant(0), kAuto) && ok;
     ok = DeclararColumnas(db, tabla, kColumnasAntesDeIndices) && ok;
-    // The tables of older layouts may carry the former name of Tipo_Facturado; the
-    // rename keeps an existing Tipo_Facturado, so such a table holds both and its
-    // values stay where they are.
-    db.CambiaCampo(tabla, "Tipo_Factura", "Tipo_Facturado", false);
+    // Tables of older layouts may carry Tipo_Factura, the former name of Tipo_Facturado.
+    // Tipo_Facturado exists by now, so the rename (which keeps an existing target) leaves
+    // both columns; the invoiced marks are carried over so readers of the new name see
+    // them. Only True is copied: a mark set under the new name is never taken away.
+    try {
+        db.CambiaCampo(tabla, "Tipo_Factura", "Tipo_Facturado", false);
+    } catch (...) {
+    }
+    if (db.ExisteCampo(tabla, "Tipo_Factura"))
+        db.ExecuteSQL("UPDATE " + std::string(tabla) + " SET Tipo_Facturado = True WHERE Tipo_Factura = True");
     ok = db.CrearIndice(tabla, "idx_Tic_Sub_fa", false, {"Ticket", "SubTipo", "familia"}) && ok;
     ok = db.CrearIndice(tabla, "idx_Tic_PLU_ALBFDP", false, {"Ticket", "CodPLU", "Tipo_Albaran", "Forma_De_pago"}) && ok;
     ok = db.CrearIndice(tabla, "idx_Tic_alb", false, {"IDD_Enlace"}) && ok;

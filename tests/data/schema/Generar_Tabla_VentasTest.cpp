@@ -119,7 +119,7 @@ TEST_F(Generadores, TablaVentasCompletaUnaTablaAntiguaSinPerderDatos) {
     EXPECT_TRUE(tipo.count("Tipo_Facturado"));
     EXPECT_TRUE(tipo.count("gtin_expire"));
 
-    EXPECT_EQ(Filas("SELECT Familia, Cantidad, Tipo_Invitacion_Tipo, Propia, Ticket, IdLinea FROM VentaDia "
-                    "ORDER BY Cantidad"),
-              (std::vector<std::string>{"BEBIDAS|2|7|x||0", "|3|12|y||0"}));
+    EXPECT_EQ(Filas("SELECT Familia, Cantidad, Tipo_Invitacion_Tipo, Propia, Ticket, IdLinea, Tipo_Facturado "
+                    "FROM VentaDia ORDER BY Cantidad"),
+              (std::vector<std::string>{"BEBIDAS|2|7|x||0|VERDADERO", "|3|12|y||0|FALSO"}));
 }
