@@ -57,7 +57,6 @@ struct Paso {
     std::string nombre;
     std::function<bool(cls_Db_Control&)> cuerpo;
     bool cuenta = true;            // its result enters the flag
-    bool reinicia = false;         // the flag is set to true before it (kind 6 link groups)
     bool fuera_transaccion = false;  // links other files: runs after the commit
 };
 
@@ -227,9 +226,10 @@ constexpr const char* kPedidosDomicilioSent =
     "Pedidos.Ped_Agente_Envio, Pedidos.Recoger, Pedidos.Ordavista_id,Pedidos.cliguid, venta_ordavista.procesado_ok FROM "
     "Pedidos LEFT JOIN venta_ordavista ON clng(0 &  Pedidos.Ordavista_id) = clng(0 &  venta_ordavista.qvx_id);";
 
-Paso Enlaces(std::string nombre, std::function<bool(cls_Db_Control&)> cuerpo, bool reinicia) {
+// A group of links. Its result is ANDed like any step: a run whose generators failed is
+// not made good by the links that follow.
+Paso Enlaces(std::string nombre, std::function<bool(cls_Db_Control&)> cuerpo) {
     Paso p = Propio(std::move(nombre), std::move(cuerpo));
-    p.reinicia = reinicia;
     p.fuera_transaccion = true;
     return p;
 }
@@ -303,14 +303,14 @@ std::vector<Paso> PasosDe(std::int32_t tipo, std::string_view ruta, bool sin_tac
                                   "Generar_TurnosEspeciales", "Generar_PLUAnadir", "Generar_Coordinadores",
                                   "Crear_QRY_TotalesPorMesas"})
                 p.push_back(G(g));
-            p.push_back(Enlaces("Vínculos de artículos", GrupoArticulos, true));
+            p.push_back(Enlaces("Vínculos de artículos", GrupoArticulos));
             p.push_back(Enlaces("Vínculos de ventas", [](cls_Db_Control& db) {
                 return GrupoVentas(db, "Base_Ventas", "Vinculos_venta", "venta_ordavista", "venta_venta", true);
-            }, true));
+            }));
             p.push_back(Enlaces("Vínculos de ventas de prueba", [](cls_Db_Control& db) {
                 return GrupoVentas(db, "Base_Ventap", "Vinculos_ventap", "ventap_ordavista", "ventap_venta", false);
-            }, true));
-            p.push_back(Enlaces("Vínculos del TPV", GrupoTPV, true));
+            }));
+            p.push_back(Enlaces("Vínculos del TPV", GrupoTPV));
             {
                 Paso q = Propio("Pedidos_Domicilio_sent", [](cls_Db_Control& db) {
                     return db.CrearQueryDef(kPedidosDomicilioSent, "Pedidos_Domicilio_sent", true, false);
@@ -382,7 +382,7 @@ std::vector<Paso> PasosDe(std::int32_t tipo, std::string_view ruta, bool sin_tac
             p.push_back(Enlaces("Vínculos de almacén", [](cls_Db_Control& db) {
                 auto origen = OrigenTPV();
                 return Enlazar(origen.get(), db, {{"Almacenes", "Almacenes"}, {"T_Almacenes", "T_Almacenes"}, {"T_TPV", "T_TPV"}});
-            }, false));
+            }));
             for (const char* g : {"Crear_QRY_Almacen_Estado_Ex_Pack", "Crear_QRY_Almacen_Estado_Ex_Pack_Sin",
                                   "Crear_QRY_Almacen_Estado", "Crear_QRY_Almacen_Prevision_Proveedor",
                                   "Crear_QRY_Almacen_Estado_TRC", "Crear_QRY_Almacen_Estado_Inmovil",
@@ -510,7 +510,6 @@ bool Generar_Base(std::int32_t tipo, std::string_view ruta, bool sin_tactil, boo
 
     for (const auto& paso : PasosDe(tipo, ruta, sin_tactil)) {
         if (paso.fuera_transaccion) confirmar();
-        if (paso.reinicia) resultado = true;
         bool r = false;
         try {
             r = paso.cuerpo(*db);

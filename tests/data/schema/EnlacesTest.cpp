@@ -114,4 +114,22 @@ TEST_F(Enlaces, BasesDeImagenesDelTecladoJuntoAlMaestro) {
     EXPECT_TRUE(rutas.empty());
 }
 
+TEST_F(Enlaces, MesasConUnGeneradorFallidoNoSeDaPorBuenaAunqueEnlaceBien) {
+    {
+        auto tpv = Abrir("tpv.mdb");
+        for (const char* t : {"articulos", "Articulos_Familias", "articulos_tipos", "Menus", "TCamarero"})
+            tpv->Generar(t, "Id", Esquema::kLong, vb::Variant::Long(0));
+    }
+    Ajuste("Base_Tpv", R("tpv.mdb"));
+    // Every other step of the kind succeeds; only the lines' generator fails.
+    for (const char* g : {"Generar_Idiomas", "Generar_Monitor_Cocina", "Generar_Alquileres", "Generar_Anulaciones",
+                          "Generar_Tabla_Ventas", "Crear_QRY_TotalesPorMesas"})
+        Sustituir(g, [](cls_Db_Control&, std::span<const vb::Variant>) { return true; });
+    Sustituir("Generar_Mesas", [](cls_Db_Control&, std::span<const vb::Variant>) { return false; });
+    EXPECT_FALSE(Generar_Base(kMesas, R("Mesas.mdb"), true));
+    EXPECT_EQ(Variable("Mesas.mdb", "Vinculos_Articulos_TPV"), "SI");
+    Sustituir("Generar_Mesas", [](cls_Db_Control&, std::span<const vb::Variant>) { return true; });
+    EXPECT_TRUE(Generar_Base(kMesas, R("Mesas.mdb"), true));
+}
+
 }  // namespace
