@@ -65,6 +65,10 @@ TEST_F(ConsultasVentas, MovimientosDaUnaFilaPorSucesoConLaOperacionQueLoNombra) 
     Venta(cols + "Ticket, ArtNombre, CodPLU, PrecioTotalADD", comun + ", '100', 'CON LECHE', 'ADD', 0.5");
     Venta(cols + "Ticket, ArtNombre, Familia, PrecioTotal", comun + ", '100', 'EFECTIVO', 'FORMA DE PAGO', 3.5");
     Venta(cols + "Ticket, ArtNombre, Familia, Cantidad, PrecioUnitario", comun + ", '100', 'CAFE', 'MODIFICACION_CANTIDAD_MAS', 1, 1.5");
+    // Ticket 200 was given free: one invitation row per distinct line total, each showing
+    // the sum of its group (2 + 2, and 4).
+    for (const char* total : {"2", "2", "4"})
+        Venta(cols + "Ticket, ArtNombre, PrecioTotal, Tipo_Invitado", comun + ", '200', 'AGUA', " + total + ", True");
 
     const auto nombres = NombresCampos("Movimientos");
     ASSERT_EQ(nombres.size(), 15u);
@@ -72,13 +76,15 @@ TEST_F(ConsultasVentas, MovimientosDaUnaFilaPorSucesoConLaOperacionQueLoNombra) 
     EXPECT_EQ(nombres[5], "Operacion");
     EXPECT_EQ(nombres[14], "Cantidad_Teorica");
 
-    EXPECT_EQ(Ordenadas(Filas("SELECT Operacion, Articulo, subtotal FROM Movimientos")),
+    EXPECT_EQ(Ordenadas(Filas("SELECT Operacion, Articulo, subtotal FROM Movimientos WHERE TicektActual<>'200'")),
               (std::vector<std::string>{"0.-Forma de pago||0", "1.-Apertura de MESA||0", "11.-Articulo nuevo|CAFE|3,5",
                                         "12.-Aditivo nuevo|CON LECHE|0,5", "2.-Primera linea de ticket||0",
                                         "4.-Cambio de cantidad|CAFE|1,5"}));
+    EXPECT_EQ(Ordenadas(Filas("SELECT Operacion, PrecioTotal FROM Movimientos WHERE TicektActual='200'")),
+              (std::vector<std::string>{"3.-Ticket con invitaciones|4", "3.-Ticket con invitaciones|4"}));
     // The tracking listing repeats every column.
     EXPECT_EQ(NombresCampos("Seguimiento").size(), 30u);
-    EXPECT_EQ(Filas("SELECT * FROM Seguimiento").size(), 6u);
+    EXPECT_EQ(Filas("SELECT * FROM Seguimiento").size(), 8u);
 }
 
 TEST_F(ConsultasVentas, DesgloseDeIvaPorFacturaEnCrucesConLaMascaraDeLaGeneracion) {
