@@ -18,8 +18,19 @@
 
 namespace {
 
+// A private folder for the run's files, removed when the program ends.
+struct Carpeta {
+    std::filesystem::path ruta =
+        std::filesystem::temp_directory_path() / ("tillora_bench_cruces_" + std::to_string(::getpid()));
+    ~Carpeta() {
+        std::error_code ec;
+        std::filesystem::remove_all(ruta, ec);
+    }
+};
+
 std::shared_ptr<cls_Db_Control> Base(const std::string& nombre) {
-    auto raiz = std::filesystem::temp_directory_path() / ("tillora_bench_cruces_" + std::to_string(::getpid()));
+    static Carpeta carpeta;
+    const auto& raiz = carpeta.ruta;
     std::filesystem::create_directories(raiz);
     os::SetDataRoot(raiz);
     std::filesystem::remove(raiz / nombre);
