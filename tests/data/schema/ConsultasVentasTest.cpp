@@ -6,6 +6,9 @@
 #include "data/schema/ConsultasVentas.h"
 #include "data/schema/Generar_Tabla_Ventas.h"
 #include "data/schema/TablasTicketsImpuestos.h"
+#include "platform/jet/QueryDef.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/OleDate.h"
 
 using namespace Mod_Generar_Bases_Tablas_QRY;
 
@@ -99,6 +102,20 @@ TEST_F(ConsultasVentas, DesgloseDeIvaPorFacturaEnCrucesConLaMascaraDeLaGeneracio
     EXPECT_EQ(Filas("iva_subtotales_trc_1"), (std::vector<std::string>{"000012|10,00|10,00", "000013|20,00|<null>"}));
     EXPECT_EQ(Filas("SELECT Factura, Format(Subtotal,'0.00'), Format(IVA,'0.00'), Total FROM iva_subtotales_totales"),
               (std::vector<std::string>{"000013|20,00|4,20|24,2", "000012|20,00|3,10|23,1"}));
+
+    // The tax part per family and rate between two dates, from Ventas.
+    Ejecutar("INSERT INTO Ventas VALUES ('BEBIDAS', 12.1, 21, #12/01/2026#, True)");
+    Ejecutar("INSERT INTO Ventas VALUES ('BEBIDAS', 24.2, 21, #12/02/2026#, True)");
+    Ejecutar("INSERT INTO Ventas VALUES ('BEBIDAS', 99, 21, #12/09/2026#, True)");
+    auto q = db->DBActual()->QueryDefs().Find("Mis_Ivas");
+    ASSERT_TRUE(q);
+    q->Parameters().Find("Fecha1")->Value(vb::Variant(vb::DateSerial(2026, 12, 1)));
+    q->Parameters().Find("Fecha2")->Value(vb::Variant(vb::DateSerial(2026, 12, 2)));
+    std::vector<std::string> ivas;
+    for (auto rs = q->OpenRecordset(jet::RecordsetType::Snapshot); !rs->Eof(); rs->MoveNext())
+        ivas.push_back(vb::CStr(rs->Fields().Find("Familia")->Value()) + "|" +
+                       vb::Format(rs->Fields().Find("SumaDePrecioTotal")->Value(), "0.00"));
+    EXPECT_EQ(Ordenadas(ivas), (std::vector<std::string>{"BEBIDAS|2,10", "BEBIDAS|4,20"}));
 
     // The mask of a currency without decimals reaches the stored text at the next run.
     Mascara_Importes = [] { return std::string("0"); };
