@@ -4,8 +4,9 @@
 //
 // Each generator drops every query of the same name (in any case, and a table of that
 // name) and stores the current text, so a run always leaves today's definitions. The
-// result reports only the creations named below; the others still happen. A database
-// object with no file open makes every creation a no-op that reports true.
+// result reports only the creations named below; the others still happen. A text that
+// names an object missing from the file is stored as it is, except a crosstab, whose
+// columns the store works out from its source when it stores it.
 #include <functional>
 #include <initializer_list>
 #include <string>
