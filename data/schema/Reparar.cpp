@@ -76,6 +76,7 @@ std::int64_t CopiarFilas(const jet::DatabaseRef& origen, const jet::DatabaseRef&
     auto ds = destino->OpenRecordset("SELECT " + lista + " FROM [" + tabla_destino + "]", jet::RecordsetType::Dynaset);
     std::int64_t filas = 0;
     std::int64_t valores_perdidos = 0;
+    std::int64_t rechazadas = 0;
     while (!rs->Eof()) {
         ds->AddNew();
         for (std::size_t i = 0; i < comunes.size(); ++i) {
@@ -88,10 +89,20 @@ std::int64_t CopiarFilas(const jet::DatabaseRef& origen, const jet::DatabaseRef&
                 ++valores_perdidos;
             }
         }
-        ds->Update();
-        ++filas;
+        try {
+            ds->Update();
+            ++filas;
+        } catch (const vb::VbError&) {
+            // A row the new table refuses (a key the nested run already wrote) is passed
+            // over, as an append query passes it over; the rest of the table still comes.
+            ds->CancelUpdate();
+            ++rechazadas;
+        }
         rs->MoveNext();
     }
+    if (rechazadas > 0)
+        Esquema::Registro("Reparación: " + std::to_string(rechazadas) + " filas de " + tabla +
+                          " ya estaban en la base nueva con la misma clave; se deja la nueva");
     if (valores_perdidos > 0)
         Esquema::Registro("Reparación: " + std::to_string(valores_perdidos) + " valores de " + tabla +
                           " no caben en el tipo de su columna nueva; quedan vacíos (el original sigue en la base dañada)");
@@ -100,10 +111,8 @@ std::int64_t CopiarFilas(const jet::DatabaseRef& origen, const jet::DatabaseRef&
 
 // A table of the damaged file that the new schema lacks: made in the new file with the
 // same columns under a free "_Antigua" name.
-std::string CrearTablaConservada(const jet::DatabaseRef& destino, const jet::TableInfo& info) {
-    std::string nombre = info.name + "_Antigua";
-    for (int n = 2; destino->TableDefs().Find(nombre); ++n) nombre = info.name + "_Antigua" + std::to_string(n);
-    auto td = destino->CreateTableDef(nombre);
+std::string CrearTabla(const jet::DatabaseRef& destino, const jet::TableInfo& info, const std::string& nombre) {
+    auto td = destino->CreateTableDef(nombre, info.attributes);
     for (const auto& c : info.columns) {
         auto f = td->CreateField(c.name, c.type, c.size);
         if (EsTexto(c.type)) f->AllowZeroLength(true);
@@ -111,6 +120,14 @@ std::string CrearTablaConservada(const jet::DatabaseRef& destino, const jet::Tab
     }
     destino->TableDefs().Append(td);
     return nombre;
+}
+
+std::string CrearTablaConservada(const jet::DatabaseRef& destino, const jet::TableInfo& info) {
+    std::string nombre = info.name + "_Antigua";
+    for (int n = 2; destino->TableDefs().Find(nombre); ++n) nombre = info.name + "_Antigua" + std::to_string(n);
+    jet::TableInfo sin_atributos = info;
+    sin_atributos.attributes = 0;
+    return CrearTabla(destino, sin_atributos, nombre);
 }
 
 void PasarDatos(const std::string& danada, const std::string& nueva) {
@@ -154,7 +171,10 @@ void PasarDatos(const std::string& danada, const std::string& nueva) {
                     c.Exec("ROLLBACK");
                     continue;
                 }
-                tabla_destino = CrearTablaConservada(destino, *info);
+                // The database object's own tables (version, variables, counters) keep
+                // their name: they belong to every file whatever its kind.
+                tabla_destino = vb::UCase(nombre).starts_with("TLRSYS") ? CrearTabla(destino, *info, nombre)
+                                                                         : CrearTablaConservada(destino, *info);
                 Esquema::Registro("Reparación: la tabla " + nombre + " ya no es del esquema; sus " + std::to_string(filas) +
                                   " filas se conservan en " + tabla_destino);
             }
@@ -169,6 +189,19 @@ void PasarDatos(const std::string& danada, const std::string& nueva) {
             Esquema::Registro("Reparación: la tabla " + nombre + " no se pudo copiar (" + e.what() +
                               "); sus filas siguen en la base dañada");
         }
+    }
+    // The version table holds one row: the stamp the damaged file carried, next to which
+    // the copy appended the new file's own, is the one that stays (the highest).
+    try {
+        if (destino->Cat().Table("TLRSysVersion")) {
+            auto rs = destino->OpenRecordset("SELECT Max(Version) FROM TLRSysVersion", jet::RecordsetType::Snapshot);
+            const double version = rs->Eof() || rs->Value(0).IsNull() ? 0.0 : vb::CDbl(rs->Value(0));
+            rs->Close();
+            destino->Execute("DELETE * FROM TLRSysVersion");
+            destino->Execute("INSERT INTO TLRSysVersion (Version) VALUES (" + std::to_string(static_cast<long long>(version)) + ")");
+        }
+    } catch (const std::exception& e) {
+        Esquema::Registro(std::string("Reparación: la versión no se pudo conservar: ") + e.what());
     }
     origen->Close();
     destino->Close();

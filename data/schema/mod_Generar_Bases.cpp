@@ -548,7 +548,13 @@ std::int32_t Dime_Version_Base(std::string_view ruta) {
 void Grabar_Version_Base(std::string_view ruta, std::int32_t version) {
     cls_Db_Control db;
     db.OpenDatabase(ruta, 0, nullptr, true);
-    if (db.DBActual()) db.CambiaVersion(version, true);
+    if (!db.DBActual()) return;
+    // Reading first makes sure the version row exists: the change only updates it.
+    db.DimeVersionActual();
+    db.CambiaVersion(version, true);
+    // Stamped here, so this is the path the stamp belongs to: the next read must not
+    // take the file for a moved one.
+    db.VersionDBPathHaCambiado(true);
 }
 
 namespace {

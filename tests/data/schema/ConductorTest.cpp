@@ -74,6 +74,12 @@ TEST_F(Conductor, GeneradorQueFaltaSeRegistraYNoSella) {
     EXPECT_EQ(Dime_Version_Base(R("tpv.mdb")), 0);
 }
 
+TEST_F(Conductor, IndiceDeCierresQueFaltaSeGeneraYSella) {
+    Actualizar_Base_InformesTPV(R("InformesTPV.mdb"));
+    EXPECT_EQ(Dime_Version_Base(R("InformesTPV.mdb")), 6);
+    EXPECT_EQ(Columnas("InformesTPV.mdb", "Info_Cierres").size(), 20u);
+}
+
 TEST_F(Conductor, TipoSinPasosAbreYCreaElArchivo) {
     for (int tipo : {0, 2, 23}) {
         const std::string nombre = "k" + std::to_string(tipo) + ".mdb";

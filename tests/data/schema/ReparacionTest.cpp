@@ -46,6 +46,20 @@ TEST_F(Reparacion, ReconstruyeConservandoFilasYLaCopiaDanada) {
     EXPECT_EQ(Valores("Mesas.mdb", "SELECT Count(*) FROM Mesas"), std::vector<std::string>{"2"});
 }
 
+TEST_F(Reparacion, VersionYVariablesDeLaBaseDanadaSeConservan) {
+    PrepararMesas();
+    Grabar_Version_Base(R("Mesas.mdb"), 157);
+    {
+        auto db = Abrir("Mesas.mdb");
+        db->ValorVariable("ACT_Prueba", vb::Variant(std::string("SI")));
+    }
+    EXPECT_TRUE(Reparar_Base(kMesas, R("Mesas.mdb"), true));
+    auto db = Abrir("Mesas.mdb");
+    EXPECT_EQ(Esquema::TextoVariable(*db, "ACT_Prueba"), "SI");
+    EXPECT_EQ(db->DimeVersionActual(), 157);
+    EXPECT_EQ(CatalogoTabla("Mesas.mdb", "TLRSysVersion_Antigua"), "");
+}
+
 TEST_F(Reparacion, ElConductorConReparacionSigueSobreElArchivoNuevo) {
     PrepararMesas();
     Generar_Base(kMesas, R("Mesas.mdb"), true, true);
