@@ -35,7 +35,7 @@ protected:
                  "INSERT INTO Articulos VALUES (12, 'S12', 'SERVICIO', 1, 0)",
                  "INSERT INTO Articulos VALUES (20, 'P20', 'PACK', 4, 25)",
                  "INSERT INTO Articulos_Familias_Nombres VALUES (1, 'BEBIDAS')",
-                 "INSERT INTO Articulos_Familias SELECT Id_Articulo, 1 FROM Articulos",
+                 "INSERT INTO Articulos_Familias (Id_Articulo, Id_Familia) SELECT Id_Articulo, 1 FROM Articulos",
                  "INSERT INTO Articulos_Tipos VALUES (10, 1)",
                  "INSERT INTO Articulos_Tipos VALUES (11, 1)",
                  "INSERT INTO Articulos_Tipos VALUES (11, 6)",
@@ -46,7 +46,7 @@ protected:
                  "INSERT INTO Almacenes VALUES (2, 10, 0, 0, 6, 0, 8, 0.5)",
                  "INSERT INTO Almacenes VALUES (1, 11, 0, 0, 10, 10, 10, 4)",
                  "INSERT INTO Almacenes VALUES (1, 12, 0, 0, 0, 5, 1, 2)",
-                 "INSERT INTO T_Articulos_Almacen SELECT Id_Almacen, Id_Articulo FROM Almacenes",
+                 "INSERT INTO T_Articulos_Almacen (Id_Almacen, Id_Articulo) SELECT Id_Almacen, Id_Articulo FROM Almacenes",
              })
             Ejecutar(sql);
         using G = bool (*)(cls_Db_Control&);
