@@ -103,6 +103,61 @@ Expr Bool(std::string sql) {
     return e;
 }
 
+// Jet types arithmetic as VBA does. The operands' types widen along Byte < Integer <
+// Long < Single < Double (a Yes/No counts as an Integer, a Single with a Long gives a
+// Double); Currency stays Currency with whole numbers and gives way to Single and Double.
+// '/' divides as reals (Single only when both sides fit one); '\' and Mod round their
+// operands to whole numbers first; '^' is always a Double. A Null side takes the other's
+// type; an operand of unknown type leaves the result unknown.
+enum class Arith { AddSubMul, Divide, IntDivide, Power };
+
+int NumericRank(JetType t) {
+    switch (t) {
+    case JetType::Byte: return 1;
+    case JetType::Boolean:
+    case JetType::Integer: return 2;
+    case JetType::Long: return 3;
+    case JetType::Currency: return 4;
+    case JetType::Single: return 5;
+    case JetType::Double: return 6;
+    default: return 0;
+    }
+}
+
+std::optional<JetType> ArithmeticType(Arith op, const Expr& a, const Expr& b) {
+    if (op == Arith::Power) return JetType::Double;
+    if (a.kind == Expr::Kind::Null && b.kind == Expr::Kind::Null) return std::nullopt;
+    std::optional<JetType> ta = a.kind == Expr::Kind::Null ? b.ResultType() : a.ResultType();
+    std::optional<JetType> tb = b.kind == Expr::Kind::Null ? a.ResultType() : b.ResultType();
+    if (!ta || !tb) return std::nullopt;
+    int ra = NumericRank(*ta), rb = NumericRank(*tb);
+    if (!ra || !rb) return std::nullopt;  // text or dates: left to the callers' own rules
+    if (ra == 2) ta = JetType::Integer;
+    if (rb == 2) tb = JetType::Integer;
+    auto wider = [](JetType x, JetType y) { return NumericRank(x) >= NumericRank(y) ? x : y; };
+    switch (op) {
+    case Arith::AddSubMul: {
+        const JetType w = wider(*ta, *tb);
+        const JetType n = NumericRank(*ta) < NumericRank(*tb) ? *ta : *tb;
+        if (w == JetType::Single && n == JetType::Long) return JetType::Double;
+        if ((w == JetType::Single || w == JetType::Double) && n == JetType::Currency) return JetType::Double;
+        return w;
+    }
+    case Arith::Divide:
+        return ra <= 2 && rb <= 2 ? JetType::Single
+               : (*ta == JetType::Single && rb <= 2) || (*tb == JetType::Single && ra <= 2) ||
+                         (*ta == JetType::Single && *tb == JetType::Single)
+                   ? JetType::Single
+                   : JetType::Double;
+    case Arith::IntDivide: {
+        const JetType w = wider(*ta, *tb);
+        return NumericRank(w) <= 3 ? w : JetType::Long;
+    }
+    case Arith::Power: break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<JetType> Expr::ResultType() const {
@@ -391,6 +446,8 @@ Expr Parser::ParseAdditive() {
             e.sql = "(" + left.sql + (plus ? " + " : " - ") + right.sql + ")";
             // date ± days is a date; date - date is a number of days.
             e.is_date = plus ? left.is_date != right.is_date : left.is_date && !right.is_date;
+            if (left.is_date && right.is_date && !plus) e.value_type = JetType::Double;
+            else if (!e.is_date) e.value_type = ArithmeticType(Arith::AddSubMul, left, right);
         }
         left = e;
     }
@@ -403,6 +460,7 @@ Expr Parser::ParseMod() {
         Expr right = ParseIntDiv();
         Expr e;
         e.sql = "jet_mod(" + left.sql + ", " + right.sql + ")";
+        e.value_type = ArithmeticType(Arith::IntDivide, left, right);
         left = e;
     }
     return left;
@@ -414,6 +472,7 @@ Expr Parser::ParseIntDiv() {
         Expr right = ParseMultiplicative();
         Expr e;
         e.sql = "jet_intdiv(" + left.sql + ", " + right.sql + ")";
+        e.value_type = ArithmeticType(Arith::IntDivide, left, right);
         left = e;
     }
     return left;
@@ -427,6 +486,7 @@ Expr Parser::ParseMultiplicative() {
         Expr e;
         // '/' is always a division of reals in Jet (SQLite would truncate integers).
         e.sql = times ? "(" + left.sql + " * " + right.sql + ")" : "jet_div(" + left.sql + ", " + right.sql + ")";
+        e.value_type = ArithmeticType(times ? Arith::AddSubMul : Arith::Divide, left, right);
         left = e;
     }
     return left;
@@ -439,6 +499,8 @@ Expr Parser::ParseUnary() {
         Expr e;
         e.kind = inner.kind == Expr::Kind::Number ? Expr::Kind::Number : Expr::Kind::Other;
         e.sql = "(- " + inner.sql + ")";
+        if (auto t = inner.ResultType(); t && NumericRank(*t))
+            e.value_type = *t == JetType::Boolean ? JetType::Integer : *t;
         return e;
     }
     if (AcceptSymbol("+")) {
@@ -456,6 +518,7 @@ Expr Parser::ParsePower() {
         else right = ParsePrimary();
         Expr e;
         e.sql = "jet_pow(" + left.sql + ", " + right.sql + ")";
+        e.value_type = ArithmeticType(Arith::Power, left, right);
         left = e;
     }
     return left;

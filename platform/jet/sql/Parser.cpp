@@ -110,6 +110,13 @@ Translation Parser::Run() {
     if (Peek().IsWord("Parameters")) ParseParameters();
     std::string sql;
     const Token& t = Peek();
+    if (t.IsSymbol("(")) {
+        // Parentheses hold queries only (a union's members, a sub-query): Jet reads no
+        // action statement inside them.
+        std::size_t ahead = 0;
+        while (Peek(ahead).IsSymbol("(")) ++ahead;
+        if (!Peek(ahead).IsWord("Select")) FailAt(jet::err::kInvalidSqlStatement);
+    }
     if (t.IsWord("Select") || t.IsSymbol("(")) {
         m_error = jet::err::kSyntaxErrorInExpression;
         StatementKind kind = StatementKind::Select;

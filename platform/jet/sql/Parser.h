@@ -157,6 +157,11 @@ private:
 
     // --- other statements (Statements.cpp)
     std::string ParseInsert();
+    // INSERT INTO table SELECT without a column list: the target fields, by the names of
+    // the result columns (3127 for a name the table lacks; table empty: not checked);
+    // nullopt when they cannot be told.
+    std::optional<std::vector<std::string>> AppendTargets(const std::string& table,
+                                                          const std::vector<SelectItem>& items) const;
     std::string ParseUpdate();
     std::string ParseDelete();
     std::string ParseCreate();

@@ -1,4 +1,6 @@
 // INSERT, UPDATE and DELETE (joins included), PARAMETERS and DDL.
+#include <algorithm>
+
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/sql/Parser.h"
 
@@ -136,10 +138,45 @@ std::string Parser::ParseInsert() {
     }
     if (Peek().IsWord("Select") || Peek().IsSymbol("(")) {
         m_result.kind = StatementKind::InsertSelect;
-        std::string query = ParseQuery(false);
-        return external ? query : sql + " " + query;
+        SelectParts first;
+        std::string query = ParseQuery(false, &first);
+        if (external) return query;
+        if (columns.empty()) {
+            // Without a column list Jet appends each result column to the field of the
+            // same name, wherever it stands in either table.
+            // A table of another file (IN 'file') is not the context's to describe.
+            if (auto names = AppendTargets(into.schema.empty() ? table : std::string(), first.items))
+                sql += " (" + JoinNames(*names) + ")";
+        }
+        return sql + " " + query;
     }
     Fail(Peek().text);
+}
+
+std::optional<std::vector<std::string>> Parser::AppendTargets(const std::string& table,
+                                                             const std::vector<SelectItem>& items) const {
+    std::vector<std::string> names;
+    for (const auto& item : items) {
+        if (item.sql.ends_with("*")) {
+            // A * the context cannot list (a sub-query, another file): the engine lines
+            // the columns up by position, the best that can be done without their names.
+            if (!item.expanded) return std::nullopt;
+            for (const auto& column : *item.expanded) names.push_back(column.first);
+        } else {
+            // An expression without AS is Jet's ExprNNNN, which no field is called.
+            names.push_back(item.alias.empty() ? (item.column.empty() ? "Expr1000" : item.column) : item.alias);
+        }
+    }
+    if (names.empty()) return std::nullopt;
+    std::optional<std::vector<std::string>> target;
+    if (m_ctx.column_names && !table.empty()) target = m_ctx.column_names(table);
+    if (!target) return names;  // unknown here: the engine names what is missing
+    for (auto& name : names) {
+        auto it = std::find_if(target->begin(), target->end(), [&](const std::string& t) { return EqualsNoCase(t, name); });
+        if (it == target->end()) RaiseSql(jet::err::kUnknownFieldInInsert, name);
+        name = *it;
+    }
+    return names;
 }
 
 std::string Parser::ParseUpdate() {

@@ -109,6 +109,35 @@ TEST_F(ModifyTest, InsertSelectAndSelectInto) {
     EXPECT_THAT(Query("SELECT Cantidad FROM Mesas WHERE Numero = '10'"), ElementsAre(Row{"4"}));
 }
 
+TEST_F(ModifyTest, InsertSelectWithoutColumnListMatchesFieldNames) {
+    ExecScript(R"(CREATE TABLE Copia (Nombre TEXT(30), Extra TEXT(5), IDD LONG)
+;
+CREATE TABLE Origen (IDD LONG, Nombre TEXT(30))
+;
+INSERT INTO Origen VALUES (3, 'Sal'))");
+    struct Case {
+        const char* sql;
+        Rows rows;  // Copia after the statement
+    };
+    const Case cases[] = {
+        // The two tables list their fields in other orders: * still lands by name.
+        {"INSERT INTO Copia SELECT * FROM AditivosPorMesa WHERE IDD = 1", {Row{"Limón", "Null", "1"}}},
+        {"INSERT INTO Copia SELECT Origen.* FROM Origen", {Row{"Sal", "Null", "3"}}},
+        // So does a list of columns, named as written or as AS names them.
+        {"INSERT INTO Copia SELECT Nombre, IDD FROM Origen", {Row{"Sal", "Null", "3"}}},
+        {"INSERT INTO Copia SELECT a.IDD, a.Nombre, 'x' AS extra FROM Origen AS a", {Row{"Sal", "x", "3"}}},
+        {"INSERT INTO Copia SELECT IDD * 10 AS Idd, Nombre FROM Origen UNION ALL SELECT IDD, Nombre FROM Origen",
+         {Row{"Sal", "Null", "3"}, Row{"Sal", "Null", "30"}}},
+        // A column list on the target still goes by position.
+        {"INSERT INTO Copia (Nombre, IDD) SELECT Nombre, IDD FROM Origen", {Row{"Sal", "Null", "3"}}},
+    };
+    for (const auto& c : cases) {
+        Exec("DELETE * FROM Copia");
+        EXPECT_EQ(Exec(c.sql), static_cast<int>(c.rows.size())) << c.sql;
+        EXPECT_EQ(Raw("SELECT Nombre, Extra, IDD FROM Copia ORDER BY IDD"), c.rows) << c.sql;
+    }
+}
+
 TEST_F(ModifyTest, SelectIntoNamesTheNewTablesJetTypes) {
     struct Case {
         const char* sql;

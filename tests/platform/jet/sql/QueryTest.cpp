@@ -204,7 +204,16 @@ TEST_F(QueryTest, ResultColumnsCarryJetsTypes) {
         {"SELECT Id, Articulo, Total, Fecha FROM Ventas",
          {JetType::Long, JetType::Text, JetType::Currency, JetType::Date}},
         {"SELECT Fecha + 1, Fecha - Fecha, Total = 0, 'x' & Id, 1, 1.5 FROM Ventas",
-         {JetType::Date, T{}, JetType::Boolean, JetType::Text, JetType::Long, JetType::Double}},
+         {JetType::Date, JetType::Double, JetType::Boolean, JetType::Text, JetType::Long, JetType::Double}},
+        // Arithmetic widens its operands' types; Currency keeps to whole numbers.
+        {"SELECT Total * 2, Total + Id, Total * 1.5, CInt(Id) + Id, CInt(Id) * CInt(Id), CByte(1) + CByte(2) FROM Ventas",
+         {JetType::Currency, JetType::Currency, JetType::Double, JetType::Long, JetType::Integer, JetType::Byte}},
+        {"SELECT Total / 2, CInt(Id) / 2, CInt(Id) / CInt(2), CSng(Id) + Id, CSng(Id) * CInt(2), Total - CSng(1) FROM Ventas",
+         {JetType::Double, JetType::Double, JetType::Single, JetType::Double, JetType::Single, JetType::Double}},
+        {"SELECT Id \\ 2, Total \\ 2, CInt(Id) Mod CInt(3), 2 ^ 2, -Total, Fecha - 1, Null + Id, (Total = 0) + 1, Articulo + 1 "
+         "FROM Ventas",
+         {JetType::Long, JetType::Long, JetType::Integer, JetType::Double, JetType::Currency, JetType::Date, JetType::Long,
+          JetType::Long, T{}}},
         {"SELECT Sum(Total), Avg(Total), Count(*), Max(Fecha), Sum(Id), First(Articulo) FROM Ventas",
          {JetType::Currency, JetType::Currency, JetType::Long, JetType::Date, JetType::Long, JetType::Text}},
         {"SELECT CCur(Id), CLng(Total), IIf(Id > 1, Fecha, Null), Nz(Total, 0), IIf(Id > 1, 'a', 1) FROM Ventas",
@@ -385,6 +394,13 @@ TEST_F(MalformedTest, StatementsJetRefusesGiveItsNumbers) {
         {"INSERT INTO T (A VALUES (1)", 3134},
         {"INSERT INTO T (A, B) VALUES (1)", 3346},
         {"INSERT INTO T VALUES (1, 'x', 2)", 3346},
+        // Parentheses hold queries, never an action statement.
+        {"(INSERT INTO T (A) VALUES (1))", 3129},
+        {"((DELETE * FROM T))", 3129},
+        {"(UPDATE T SET A = 1)", 3129},
+        // Without a column list the result columns go to the fields of their names.
+        {"INSERT INTO T SELECT A, B AS C FROM T", 3127},
+        {"INSERT INTO T SELECT A + 1 FROM T", 3127},
         {"UPDATE T SET = 1", 3144},
         {"UPDATE T SET X.A = 1", 3144},
         {"DELETE FROM", 3131},
