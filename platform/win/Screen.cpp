@@ -219,6 +219,44 @@ bool LockWindowUpdate(HWND hwnd) {
   return true;
 }
 
+void NestedLockWindowUpdate(HWND hwnd, bool reset) {
+  System& s = Sys();
+  if (hwnd != 0) {
+    s.nested_held = true;
+    ++s.nested_level;
+  } else {
+    --s.nested_level;
+    if (s.nested_stack.empty()) {
+      if (s.nested_level < 0) s.nested_level = 0;
+      s.nested_held = false;
+      return;
+    }
+    HWND popped = s.nested_stack.back();
+    s.nested_stack.pop_back();
+    if (popped != 0 && s.nested_release) {
+      // A copy: the handler may replace itself.
+      auto handler = s.nested_release;
+      handler(popped);
+    }
+  }
+  if (reset || s.nested_level < 0) s.nested_level = 0;
+  if (s.nested_level == 0) {
+    LockWindowUpdate(0);
+    s.nested_held = false;
+  } else if (hwnd != 0) {
+    s.nested_stack.push_back(hwnd);
+    LockWindowUpdate(hwnd);  // refused while another window is locked: that one stays locked
+  }
+}
+
+int NestedLockLevel() { return Sys().nested_level; }
+
+bool NestedLockHeld() { return Sys().nested_held; }
+
+void SetNestedLockReleaseHandler(std::function<void(HWND)> handler) { Sys().nested_release = std::move(handler); }
+
+void ClearNestedLockStack() { Sys().nested_stack.clear(); }
+
 void PaintPending() {
   System& s = Sys();
   std::vector<HWND> dirty;

@@ -118,6 +118,10 @@ std::intptr_t RemoveProp(HWND hwnd, std::string_view name);
 // --- Tree and z-order ---------------------------------------------------------------------
 HWND GetParent(HWND hwnd);  // parent of a child, owner of a top-level window
 HWND GetOwner(HWND hwnd);
+// Gives a top-level window another owner (0: none) and keeps it above the new owner;
+// returns the previous owner. 0 and no change for a child window, an unknown window, an
+// owner that is not a window, or an owner that is the window itself or owned by it.
+HWND SetOwner(HWND hwnd, HWND owner);
 HWND SetParent(HWND hwnd, HWND parent);  // 0 makes it top-level; returns the old parent
 HWND GetWindow(HWND hwnd, UINT cmd);     // GW_* ; siblings ordered top first
 HWND GetTopLevel(HWND hwnd);             // the window's top-level ancestor
@@ -158,6 +162,22 @@ void EndPaint(HWND hwnd, PaintContext* pc);
 // While a window is locked its tree is not painted; LockWindowUpdate(0) unlocks. Only one
 // window can be locked: locking another while one is locked fails.
 bool LockWindowUpdate(HWND hwnd);
+// The nested update lock, for layers of code that each hold a window's painting while
+// they rebuild it. Every call with a window takes one level and pushes the window; the
+// first window locked stays the locked one (LockWindowUpdate refuses later ones) until
+// the level returns to 0, which unlocks. A call with 0 releases one level: it pops the
+// window pushed last and hands it to the release handler (the repaints held back for it
+// run there) before unlocking. A release with nothing pushed only lowers the level (never
+// below 0) and makes NestedLockHeld() false, without unlocking. `reset` sets the level to
+// 0 and unlocks at once; the pushed windows stay, so later releases still pop them.
+void NestedLockWindowUpdate(HWND hwnd, bool reset = false);
+int NestedLockLevel();
+// True from a lock call until the level returns to 0 (or a release finds nothing pushed).
+bool NestedLockHeld();
+// Called with each window popped by a release (never 0, perhaps no longer a window).
+void SetNestedLockReleaseHandler(std::function<void(HWND)> handler);
+// Forgets the pushed windows (shutdown).
+void ClearNestedLockStack();
 // Paints marked windows and composes the screen image now (the loop does it when idle).
 void PaintPending();
 // The composed screen image (ARGB32, covering all monitors); valid until the next call.
@@ -219,6 +239,8 @@ COLORREF TranslateColor(std::int32_t value);
 // window is destroyed or hidden (timers and watches keep running), then enables and
 // reactivates the owner. Returns false when the window does not exist.
 bool RunModalWindow(HWND hwnd, HWND owner);
+// The window of the innermost RunModalWindow still running (0: no modal window).
+HWND GetModalWindow();
 
 // --- Input from the backends (and from tests) -------------------------------------------------------
 namespace input {

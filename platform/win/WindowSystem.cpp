@@ -241,6 +241,10 @@ void Shutdown() {
   s.screen = nullptr;
   s.started = false;
   s.focus = s.active = s.capture = s.locked = 0;
+  s.nested_level = 0;
+  s.nested_held = false;
+  s.nested_stack.clear();
+  s.nested_release = nullptr;
   std::memset(s.keys, 0, sizeof s.keys);
   s.ll_hook = nullptr;
   EventLoop::Instance().SetInputSource(nullptr, 0);
@@ -617,6 +621,26 @@ HWND GetOwner(HWND hwnd) {
   return w && !(w->style & WS_CHILD) ? w->owner : 0;
 }
 
+HWND SetOwner(HWND hwnd, HWND owner) {
+  Wnd* w = Find(hwnd);
+  if (!w || (w->style & WS_CHILD) || hwnd == owner || (owner && !Find(owner))) return 0;
+  // An owner chain must not come back to the window.
+  for (HWND o = owner; o; o = Find(o) ? Find(o)->owner : 0)
+    if (o == hwnd) return 0;
+  HWND old = w->owner;
+  w->owner = owner;
+  // Owned windows stay above their owner: one below it moves to just above it.
+  auto& tops = Sys().tops;
+  auto self = std::find(tops.begin(), tops.end(), hwnd);
+  auto owner_at = std::find(tops.begin(), tops.end(), owner);
+  if (owner && self != tops.end() && owner_at != tops.end() && self > owner_at) {
+    tops.erase(self);
+    tops.insert(std::find(tops.begin(), tops.end(), owner), hwnd);
+    MarkScreenDirty();
+  }
+  return old;
+}
+
 HWND SetParent(HWND hwnd, HWND parent) {
   if (parent == kDesktopWindow) parent = 0;
   Wnd* w = Find(hwnd);
@@ -965,12 +989,21 @@ bool RunModalWindow(HWND hwnd, HWND owner) {
   bool owner_was_disabled = owner ? !IsWindowEnabled(owner) : true;
   if (owner) EnableWindow(owner, false);
   ShowWindow(hwnd, SW_SHOW);
+  Sys().modal_stack.push_back(hwnd);
+  struct Pop {
+    ~Pop() { Sys().modal_stack.pop_back(); }
+  } pop;
   EventLoop::Instance().RunModal([hwnd] { return !Find(hwnd) || !IsWindowVisible(hwnd); });
   if (owner && Find(owner)) {
     if (!owner_was_disabled) EnableWindow(owner, true);
     if (IsWindowVisible(owner)) SetActiveWindow(owner);
   }
   return true;
+}
+
+HWND GetModalWindow() {
+  const auto& stack = Sys().modal_stack;
+  return stack.empty() ? 0 : stack.back();
 }
 
 }  // namespace win

@@ -2,6 +2,7 @@
 // Inside of the window system, shared by its source files (not for other layers).
 #include <cairo.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,12 @@ struct System {
   HWND active = 0;
   HWND capture = 0;
   HWND locked = 0;
+  // The nested update lock over `locked`.
+  int nested_level = 0;
+  bool nested_held = false;
+  std::vector<HWND> nested_stack;  // last pushed at the end
+  std::function<void(HWND)> nested_release;
+  std::vector<HWND> modal_stack;  // windows of the running RunModalWindow calls, innermost last
   std::uint8_t keys[256] = {};
   POINT cursor_pos;
   Cursor cursor = Cursor::Arrow;

@@ -103,6 +103,79 @@ TEST_F(PaintTest, LockedWindowIsNotPaintedUntilUnlocked) {
   EXPECT_EQ(Pixel(5, 5), 0x0000FFu);
 }
 
+// Two layers rebuild two windows: the first window stays the locked one, each release
+// hands back the window pushed last, and the last release unlocks.
+TEST_F(PaintTest, NestedLockHoldsTheFirstWindowUntilTheLevelReturnsToZero) {
+  HWND a = Top(0, 0, 40, 40);
+  HWND b = Top(100, 0, 40, 40);
+  HWND other = Top(200, 0, 40, 40);
+  PaintPending();
+  HWND in_a = Filled(a, 0, 0, 20, 20, RGB(0, 0, 255));
+  std::vector<HWND> popped;
+  SetNestedLockReleaseHandler([&](HWND h) {
+    popped.push_back(h);
+    // The window handed back is still locked while its held repaints run.
+    EXPECT_FALSE(LockWindowUpdate(other));
+  });
+  NestedLockWindowUpdate(a);
+  NestedLockWindowUpdate(b);  // refused by the lock of a, but counted and pushed
+  EXPECT_EQ(NestedLockLevel(), 2);
+  EXPECT_TRUE(NestedLockHeld());
+  PaintPending();
+  EXPECT_EQ(WindowSurface(in_a), nullptr);
+  NestedLockWindowUpdate(0);
+  EXPECT_EQ(popped, std::vector<HWND>{b});
+  PaintPending();
+  EXPECT_EQ(WindowSurface(in_a), nullptr);  // a is still locked
+  EXPECT_TRUE(NestedLockHeld());
+  NestedLockWindowUpdate(0);
+  EXPECT_EQ(popped, (std::vector<HWND>{b, a}));
+  EXPECT_EQ(NestedLockLevel(), 0);
+  EXPECT_FALSE(NestedLockHeld());
+  EXPECT_EQ(Pixel(5, 5), 0x0000FFu);  // painted once the level is back to 0
+  SetNestedLockReleaseHandler(nullptr);
+  EXPECT_TRUE(LockWindowUpdate(other));
+  LockWindowUpdate(0);
+}
+
+TEST_F(PaintTest, NestedLockReleasesWithoutLocksAndReset) {
+  HWND a = Top(0, 0, 40, 40);
+  HWND b = Top(100, 0, 40, 40);
+  std::vector<HWND> popped;
+  SetNestedLockReleaseHandler([&](HWND h) { popped.push_back(h); });
+  // More releases than locks: the level stays at 0 and nothing is popped.
+  NestedLockWindowUpdate(0);
+  NestedLockWindowUpdate(0);
+  EXPECT_EQ(NestedLockLevel(), 0);
+  EXPECT_FALSE(NestedLockHeld());
+  EXPECT_TRUE(popped.empty());
+  // A release with an empty stack lowers the level without unlocking.
+  ASSERT_TRUE(LockWindowUpdate(a));
+  NestedLockWindowUpdate(0);
+  EXPECT_FALSE(LockWindowUpdate(b));
+  LockWindowUpdate(0);
+  // Reset on a lock call: level 0, unlocked, the window not pushed; the windows pushed
+  // before stay and later releases still pop them.
+  NestedLockWindowUpdate(a);
+  NestedLockWindowUpdate(b, true);
+  EXPECT_EQ(NestedLockLevel(), 0);
+  EXPECT_FALSE(NestedLockHeld());
+  EXPECT_TRUE(LockWindowUpdate(b));
+  LockWindowUpdate(0);
+  NestedLockWindowUpdate(0);
+  EXPECT_EQ(popped, std::vector<HWND>{a});
+  EXPECT_EQ(NestedLockLevel(), 0);
+  // A window destroyed while locked leaves the screen unlocked.
+  NestedLockWindowUpdate(a);
+  DestroyWindow(a);
+  EXPECT_TRUE(LockWindowUpdate(b));
+  LockWindowUpdate(0);
+  NestedLockWindowUpdate(0);
+  EXPECT_EQ(popped, (std::vector<HWND>{a, a}));
+  ClearNestedLockStack();
+  SetNestedLockReleaseHandler(nullptr);
+}
+
 TEST_F(PaintTest, PrintCopiesAWindowWithItsChildren) {
   HWND top = Filled(0, 0, 0, 40, 40, RGB(255, 0, 0));
   Filled(top, 20, 20, 20, 20, RGB(0, 255, 0));

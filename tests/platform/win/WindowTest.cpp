@@ -327,6 +327,56 @@ TEST_F(WindowTest, ModalWindowKeepsTimersRunningAndBlocksItsOwner) {
   EXPECT_EQ(GetActiveWindow(), owner);
 }
 
+TEST_F(WindowTest, ModalWindowsNestAndAreKnownWhileTheyRun) {
+  HWND owner = Top(0, 0, 400, 400);
+  HWND outer = Top(100, 100, 100, 100, WS_POPUP, owner);
+  HWND inner = Top(150, 150, 50, 50, WS_POPUP, outer);
+  EXPECT_EQ(GetModalWindow(), 0u);
+  std::vector<HWND> seen;
+  Handlers()[outer] = [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_USER) {
+      seen.push_back(GetModalWindow());
+      RunModalWindow(inner, outer);
+      seen.push_back(GetModalWindow());
+      DestroyWindow(outer);
+    }
+    return std::nullopt;
+  };
+  Handlers()[inner] = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_USER) {
+      seen.push_back(GetModalWindow());
+      ShowWindow(h, SW_HIDE);
+    }
+    return std::nullopt;
+  };
+  PostMessage(outer, WM_USER);
+  PostMessage(inner, WM_USER);
+  EXPECT_TRUE(RunModalWindow(outer, owner));
+  EXPECT_EQ(seen, (std::vector<HWND>{outer, inner, outer}));
+  EXPECT_EQ(GetModalWindow(), 0u);
+}
+
+TEST_F(WindowTest, OwnerOfATopLevelWindowCanBeChanged) {
+  HWND a = Top(0, 0, 100, 100);
+  HWND b = Top(10, 10, 100, 100);
+  HWND c = Top(20, 20, 100, 100);  // top of the z-order: c, b, a
+  EXPECT_EQ(SetOwner(a, c), 0u);
+  EXPECT_EQ(GetOwner(a), c);
+  EXPECT_EQ(TopLevelWindows().front(), a);  // just above its new owner
+  EXPECT_EQ(SetOwner(c, a), 0u);  // no owner cycles
+  EXPECT_EQ(GetOwner(c), 0u);
+  EXPECT_EQ(SetOwner(a, b), c);
+  EXPECT_EQ(SetOwner(a, 0), b);
+  EXPECT_EQ(GetOwner(a), 0u);
+  HWND kid = Child(b, 0, 0, 10, 10);
+  EXPECT_EQ(SetOwner(kid, c), 0u);  // a child has a parent, not an owner
+  EXPECT_EQ(GetParent(kid), b);
+  // The owner goes, the owned window goes with it.
+  SetOwner(a, c);
+  DestroyWindow(c);
+  EXPECT_FALSE(IsWindow(a));
+}
+
 TEST_F(WindowTest, SystemColoursAndSettingsColours) {
   EXPECT_EQ(TranslateColor(0x0000FF), 0x0000FFu);
   EXPECT_EQ(TranslateColor(static_cast<std::int32_t>(0x8000000Fu)), GetSysColor(15));  // button face
