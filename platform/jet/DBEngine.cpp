@@ -205,6 +205,15 @@ void DBEngine::CompactDatabase(std::string_view source, std::string_view target,
                                int options) {
     (void)locale;
     (void)options;
+    // Exclusive: a compaction must not race another terminal's writes.
+    WriteCompactCopy(source, target, true);
+}
+
+void DBEngine::CopyDatabase(std::string_view source, std::string_view target) {
+    WriteCompactCopy(source, target, false);
+}
+
+void DBEngine::WriteCompactCopy(std::string_view source, std::string_view target, bool exclusive) {
     const std::filesystem::path src = LocalDatabasePath(source);
     const std::filesystem::path dst = LocalDatabasePath(target);
     std::error_code ec;
@@ -214,12 +223,14 @@ void DBEngine::CompactDatabase(std::string_view source, std::string_view target,
     temp += ".tlrcompact";
     std::filesystem::remove(temp, ec);
     {
-        // Exclusive: a compaction must not race another terminal's writes.
         ConnectionOptions o;
-        o.exclusive = true;
+        o.exclusive = exclusive;
+        // The shared copy only reads: one read transaction gives it a consistent view
+        // while other terminals go on writing (their later commits are not in it).
+        o.read_only = !exclusive;
         o.busy_timeout_ms = m_busy_timeout_ms;
         auto connection = OpenSqliteConnection(src, o);
-        connection->Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        if (exclusive) connection->Exec("PRAGMA wal_checkpoint(TRUNCATE)");
         try {
             connection->CompactInto(temp);
         } catch (...) {

@@ -87,6 +87,12 @@ public:
     // file beside target and renamed, so target is never half-written.
     void CompactDatabase(std::string_view source, std::string_view target, std::string_view locale = {},
                          int options = 0);
+    // Writes a compacted copy of source as one consistent read sees it, while other
+    // terminals keep it open and may write to it: what they commit after the read began
+    // is not in the copy. target must not exist (3204); 3024 when source is missing.
+    // The source is never changed; whether the copy may take its place is the caller's
+    // decision (no other terminal may have written since).
+    void CopyDatabase(std::string_view source, std::string_view target);
 
     // Other terminals' committed writes are always visible to the next read: nothing
     // to refresh. Kept so callers can say what they mean.
@@ -99,6 +105,8 @@ public:
     const std::string& Version() const { return m_version; }
 
 private:
+    void WriteCompactCopy(std::string_view source, std::string_view target, bool exclusive);
+
     std::vector<std::shared_ptr<Workspace>> m_workspaces;
     int m_busy_timeout_ms = 10000;
     std::string m_version = "3.6";

@@ -513,9 +513,20 @@ void Database::JoinTransaction(int level) {
 
 void Database::BeginLevel(int level) {
     if (level == 1) {
-        // IMMEDIATE: the write lock is taken now, waiting out other terminals, instead
-        // of failing later when a read snapshot can no longer be upgraded.
-        Conn().Exec(Conn().ReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
+        // The write lock on this file is taken now, waiting out other terminals, instead
+        // of failing later when a read snapshot can no longer be upgraded. Only on this
+        // file: BEGIN IMMEDIATE would lock every attached one too (the files of linked
+        // tables, IN 'file'), keeping other terminals off files this transaction may
+        // never write. An attached file is locked when a statement writes to it. A
+        // delete that matches nothing is how SQLite is told to lock one file alone.
+        Conn().Exec("BEGIN");
+        if (Conn().ReadOnly()) return;
+        try {
+            Conn().Exec("DELETE FROM main.MSysTlrTables WHERE 0");
+        } catch (...) {
+            Conn().Exec("ROLLBACK");
+            throw;
+        }
     } else {
         Conn().Exec("SAVEPOINT tlr_trans_" + std::to_string(level));
     }

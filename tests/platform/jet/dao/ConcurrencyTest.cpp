@@ -203,5 +203,35 @@ TEST_F(ConcurrencyTest, ALockKeptPastTheBusyTimeOutRaises3260) {
     EXPECT_EQ(std::get<vb::Currency>(check->Value("Precio").Raw()), vb::Currency(9));
 }
 
+TEST_F(ConcurrencyTest, ATransactionLocksALinkedFileOnlyOnceItWritesThere) {
+    MakeArticulos("origen.mdb", {{"Cafe", 1.2}})->Close();
+    auto db = MakeArticulos("local.mdb", {});
+    auto link = db->CreateTableDef("ArtExt");
+    link->Connect(";DATABASE=" + PathOf("origen.mdb"));
+    link->SourceTableName("Articulos");
+    db->TableDefs().Append(link);
+
+    DBEngine other;
+    other.BusyTimeoutMs(100);
+    auto origen = other.OpenDatabase(PathOf("origen.mdb"));
+    auto local = other.OpenDatabase(PathOf("local.mdb"));
+    auto write = [](const DatabaseRef& d) {
+        return JetErrorOf([&] { d->Execute("INSERT INTO Articulos (Nombre) VALUES ('otro')", option::kFailOnError); });
+    };
+
+    auto ws = m_engine.Workspaces(0);
+    ws->BeginTrans();
+    db->Execute("INSERT INTO Articulos (Nombre) VALUES ('local')", option::kFailOnError);
+    // This file is the transaction's; the linked one is not, until written.
+    EXPECT_EQ(write(local), err::kLockedByOtherUser);
+    EXPECT_EQ(write(origen), 0);
+    db->Execute("UPDATE ArtExt SET Precio = 2 WHERE Nombre = 'Cafe'", option::kFailOnError);
+    EXPECT_EQ(write(origen), err::kLockedByOtherUser);
+    ws->CommitTrans();
+    EXPECT_EQ(write(origen), 0);
+    EXPECT_EQ(write(local), 0);
+    EXPECT_EQ(Count(local), 2);
+}
+
 }  // namespace
 }  // namespace jet::testing

@@ -258,6 +258,43 @@ TEST_F(EngineTest, CompactWritesAWholeCopy) {
     EXPECT_EQ(std::get<std::int32_t>(rs->Value("ID").Raw()), 3);
 }
 
+TEST_F(EngineTest, CopyReadsAFileOtherTerminalsAreWriting) {
+    MakeArticulos("a.mdb", {{"Cafe", 1.2}, {"Te", 1.1}})->Close();
+    DBEngine other;
+    auto writer = other.OpenDatabase(PathOf("a.mdb"));
+    auto ws = other.Workspaces(0);
+    ws->BeginTrans();
+    writer->Execute("INSERT INTO Articulos (Nombre) VALUES ('pendiente')", option::kFailOnError);
+
+    struct Case {
+        const char* what;
+        std::string source, target;
+        int number;
+    };
+    const Case cases[] = {
+        {"missing source", PathOf("nada.mdb"), PathOf("b.mdb"), err::kFileNotFound},
+        {"target exists", PathOf("a.mdb"), PathOf("a.mdb"), err::kDatabaseExists},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(JetErrorOf([&] { m_engine.CopyDatabase(c.source, c.target); }), c.number);
+    }
+    // The other terminal holds the write lock: a compaction may not run, a copy may.
+    m_engine.BusyTimeoutMs(50);
+    EXPECT_EQ(JetErrorOf([&] { m_engine.CompactDatabase(PathOf("a.mdb"), PathOf("b.mdb")); }), err::kCouldNotLock);
+    m_engine.CopyDatabase(PathOf("a.mdb"), PathOf("b.mdb"));
+    // The other terminal goes on with its work on the original.
+    writer->Execute("INSERT INTO Articulos (Nombre) VALUES ('otro')", option::kFailOnError);
+    ws->CommitTrans();
+    EXPECT_EQ(Count(writer, "Articulos"), 4);
+
+    // The copy holds what was committed when it was read, with its declarations.
+    auto copy = m_engine.OpenDatabase(PathOf("b.mdb"));
+    EXPECT_EQ(Count(copy, "Articulos"), 2);
+    EXPECT_EQ(copy->TableDefs().Item("Articulos")->Fields().Item("Precio")->Type(), JetType::Currency);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("b.mdb.tlrcompact")));
+}
+
 TEST_F(EngineTest, AWorkspaceHandsBackTheDatabasesOpenInIt) {
     MakeArticulos("a.mdb", {});
     auto ws = m_engine.CreateWorkspace("Importar");

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/vb/Convert.h"
 #include "tests/platform/jet/dao/DaoFixture.h"
 
 namespace jet::testing {
@@ -417,6 +418,64 @@ TEST_F(SchemaTest, SelectIntoMakesATableWithTheJetTypesItCopies) {
     auto td = fuera->TableDefs().Item("Fuera");
     EXPECT_EQ(td->Fields().Item("Pvp")->Type(), JetType::Currency);
     EXPECT_EQ(td->Fields().Item("Alta")->Type(), JetType::Date);
+}
+
+TEST_F(SchemaTest, CounterKeyInDdlAndRenamingTheOnlyField) {
+    auto db = m_engine.CreateDatabase(PathOf("s.mdb"));
+    db->Execute("CREATE TABLE Vales (Id COUNTER PRIMARY KEY, Texto TEXT(10))");
+    db->Execute("INSERT INTO Vales (Texto) VALUES ('a')");
+    db->Execute("INSERT INTO Vales (Texto) VALUES ('b')");
+    auto vales = db->TableDefs().Item("Vales");
+    EXPECT_NE(vales->Fields().Item("Id")->Attributes() & attr::kAutoIncrField, 0);
+    int primaries = 0;
+    for (const auto& ix : vales->Indexes()) primaries += ix->Primary() ? 1 : 0;
+    EXPECT_EQ(primaries, 1);
+    EXPECT_EQ(JetErrorOf([&] { db->Execute("INSERT INTO Vales (Id, Texto) VALUES (1, 'c')", option::kFailOnError); }),
+              err::kDuplicateKey);
+
+    // A table of one field keeps it, and its rows, under the new name.
+    const char* const kinds[] = {"TEXT(10)", "TEXT(10) NOT NULL", "COUNTER PRIMARY KEY", "LONG PRIMARY KEY",
+                                 "LONG CONSTRAINT U UNIQUE", "DATETIME DEFAULT Now()"};
+    for (int i = 0; i < static_cast<int>(std::size(kinds)); ++i) {
+        SCOPED_TRACE(kinds[i]);
+        const std::string table = "Uno" + std::to_string(i);
+        db->Execute("CREATE TABLE " + table + " (Solo " + kinds[i] + ")", option::kFailOnError);
+        db->Execute("INSERT INTO " + table + " (Solo) VALUES (7)", option::kFailOnError);
+        db->TableDefs().Item(table)->Fields().Item("Solo")->Name("Unico");
+    }
+    db.reset();
+    db = m_engine.OpenDatabase(PathOf("s.mdb"));
+    for (int i = 0; i < static_cast<int>(std::size(kinds)); ++i) {
+        SCOPED_TRACE(kinds[i]);
+        const std::string table = "Uno" + std::to_string(i);
+        auto uno = db->TableDefs().Item(table);
+        ASSERT_EQ(uno->Fields().Count(), 1);
+        EXPECT_EQ(uno->Fields().Item(0)->Name(), "Unico");
+        auto rs = db->OpenRecordset("SELECT Count(*) AS N FROM " + table + " WHERE Unico IS NOT NULL",
+                                    RecordsetType::Snapshot);
+        EXPECT_EQ(vb::CLng(rs->Value("N")), 1);
+    }
+}
+
+TEST_F(SchemaTest, SelectIntoTypesArithmeticColumnsAsJetDoes) {
+    auto db = MakeArticulos("a.mdb", {{"Cafe", 1.25}});
+    db->Execute("UPDATE Articulos SET Alta = #2024/01/05#");
+    db->Execute("SELECT Precio * 2 AS Doble, ID + 1 AS Siguiente, Precio * 1.5 AS Real, Alta + 1 AS Manana, "
+                "Nombre & '!' AS Grito INTO Calculos FROM Articulos");
+    auto td = db->TableDefs().Item("Calculos");
+    struct Expected {
+        const char* field;
+        JetType type;
+    };
+    for (const auto& e : {Expected{"Doble", JetType::Currency}, Expected{"Siguiente", JetType::Long},
+                          Expected{"Real", JetType::Double}, Expected{"Manana", JetType::Date},
+                          Expected{"Grito", JetType::Text}}) {
+        SCOPED_TRACE(e.field);
+        EXPECT_EQ(td->Fields().Item(e.field)->Type(), e.type);
+    }
+    auto rs = db->OpenRecordset("Calculos", RecordsetType::Snapshot);
+    EXPECT_EQ(std::get<vb::Currency>(rs->Value("Doble").Raw()), vb::Currency::FromDouble(2.5));
+    EXPECT_EQ(std::get<vb::OleDate>(rs->Value("Manana").Raw()), vb::DateSerial(2024, 1, 6));
 }
 
 }  // namespace
