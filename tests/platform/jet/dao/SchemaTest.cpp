@@ -457,6 +457,20 @@ TEST_F(SchemaTest, CounterKeyInDdlAndRenamingTheOnlyField) {
     }
 }
 
+TEST_F(SchemaTest, RenamingTheOnlyFieldOfATableAnotherProgramMade) {
+    {
+        ConnectionOptions o;
+        o.create = true;
+        auto raw = OpenSqliteConnection(PathOf("ajena.db"), o);
+        raw->Exec("CREATE TABLE Ajena (Solo TEXT); INSERT INTO Ajena VALUES ('x')");
+    }
+    auto db = m_engine.OpenDatabase(PathOf("ajena.db"));
+    db->TableDefs().Item("Ajena")->Fields().Item("Solo")->Name("Unico");
+    auto rs = db->OpenRecordset("SELECT Unico FROM Ajena", RecordsetType::Snapshot);
+    EXPECT_EQ(rs->Value("Unico").AsString(), "x");
+    EXPECT_EQ(db->TableDefs().Item("Ajena")->Fields().Count(), 1);
+}
+
 TEST_F(SchemaTest, SelectIntoTypesArithmeticColumnsAsJetDoes) {
     auto db = MakeArticulos("a.mdb", {{"Cafe", 1.25}});
     db->Execute("UPDATE Articulos SET Alta = #2024/01/05#");
