@@ -98,6 +98,10 @@ public:
 
     // --- schema ------------------------------------------------------------------------------
     // Makes the file agree with one column declaration; never raises (see the source).
+    // A GUID column (type 15) with the auto-increment bit 16 is an engine-filled key:
+    // GUID type, the bit, default GenGUID(), whether the table or only the column is new;
+    // every row lacking a GUID gets one. A GUID column without the bit and without a
+    // default stays Null where no value was written.
     bool Generar(std::string_view tabla, std::string_view campo, std::int32_t tipo, const vb::Variant& defecto,
                  std::int32_t atributos = 0, bool recomprobar_tipo = false, std::int32_t tamano = 0,
                  std::string_view = {}, std::string_view = {}, std::int32_t tipo_campo = -1, std::int32_t = 0,
@@ -130,6 +134,8 @@ public:
     bool ExisteVariable(std::string_view nombre, vb::Variant* valor = nullptr);
     std::vector<std::string> VariablesConValor(std::string_view patron);
     std::int32_t DimeVersionActual();
+    // Writes the version (never lowering it unless permitir_menor); a table without its
+    // row receives one holding the version.
     void CambiaVersion(std::int32_t version, bool permitir_menor = false);
     bool VersionDBPathHaCambiado(bool reiniciar = true);
 
@@ -220,6 +226,8 @@ private:
     std::int32_t DimeVersionMotor();
     void CambiaVersionMotor(std::int32_t version);
     std::int32_t LeerVersion(std::string_view tabla);
+    // Inserts the version row with the given version when the table has none.
+    void AsegurarFilaVersion(std::string_view tabla, std::int32_t version);
     void MarcarSistema(std::string_view tabla);
     void PrepararTablaContadores();
     void RevisarContadores();
@@ -228,7 +236,9 @@ private:
     bool ConstruirIndice(bool unico, std::string_view tabla, std::string_view indice, bool primario,
                          const std::vector<std::string>& campos);
     bool CrearCampoGuidAuto(std::string_view tabla, std::string_view campo);
-    void LlenarGuids(std::string_view tabla, std::string_view campo, std::string_view condicion);
+    // Gives the column the GENGUID() default and a GUID to each row that has none.
+    void ConvertirEnGuidAuto(std::string_view tabla, std::string_view campo);
+    void LlenarGuids(std::string_view tabla, std::string_view campo);
     std::string ConstruirInsert(std::string_view tabla, const std::vector<vb::Variant>& lista, bool verificar);
     std::string ConstruirUpdate(std::string_view tabla, const std::vector<vb::Variant>& lista, bool verificar);
     // Runs body inside a write transaction of the file (or of the workspace's open one).

@@ -85,9 +85,16 @@ bool cls_Db_Control::Generar(std::string_view T, std::string_view C, std::int32_
         std::string dtexto;
         Paso([&] { dtexto = D.IsNull() || D.IsEmpty() ? std::string() : vb::CStr(D); });
         // The default the field keeps, and the text written into its nulls.
+        const bool guid = Y == 15;
+        const bool guid_auto = guid && (A & jet::attr::kAutoIncrField);
         std::string defecto_prop;
         std::string relleno;
-        if (dtexto.empty()) {
+        if (guid_auto) {
+            // The engine fills the key itself, in a new table as in an added column.
+            defecto_prop = "GenGUID()";
+        } else if (guid && dtexto.empty()) {
+            // A GUID without default stays Null: 0 is no GUID and could not be read back.
+        } else if (dtexto.empty()) {
             defecto_prop = EsTexto(Y) ? "\"\"" : "0";
             relleno = EsTexto(Y) ? "" : "0";
         } else {
@@ -150,8 +157,7 @@ bool cls_Db_Control::Generar(std::string_view T, std::string_view C, std::int32_
                 if (vb::UCase(f->DefaultValue()) == kGenGuid && Y == 15 && f->Attributes() != 0) return true;
                 if (Y == 15) {
                     Paso([&] { f->Attributes(A & ~jet::attr::kAutoIncrField); });
-                    Paso([&] { f->DefaultValue(kGenGuid); });
-                    LlenarGuids(T, C, std::string(C) + " & '' = ''");
+                    ConvertirEnGuidAuto(T, C);
                     resultado = false;
                 } else {
                     const std::string tmp = "tmpsys_" + campo;
@@ -187,12 +193,10 @@ bool cls_Db_Control::Generar(std::string_view T, std::string_view C, std::int32_
                 }
             } else {
                 if (Y == 15 && A != 0) {
-                    if (vb::UCase(f->DefaultValue()) != kGenGuid) {
-                        // Once: a field that cannot take the GENGUID default would
-                        // otherwise be declared again and again.
-                        Generar(T, C, 15, vb::Variant(""), 16, true, 0, {}, {}, -1, 0, 0);
-                        rellenar = false;
-                    }
+                    // Converted here, once: declaring the column again would find the same
+                    // type and attributes, convert nothing, and come back here for ever.
+                    if (vb::UCase(f->DefaultValue()) != kGenGuid) ConvertirEnGuidAuto(T, C);
+                    rellenar = false;
                 } else if (f->DefaultValue() != defecto_prop) {
                     Paso([&] { f->DefaultValue(defecto_prop); });
                 }
@@ -200,7 +204,8 @@ bool cls_Db_Control::Generar(std::string_view T, std::string_view C, std::int32_
             }
         }
 
-        // Null fill.
+        // Null fill; a GUID column is filled only with a GUID given as its default.
+        if (guid && relleno.empty()) rellenar = false;
         if (rellenar && !(A & jet::attr::kAutoIncrField)) {
             const std::int32_t clase = gfc_ConvertDaoToTipoDeCampo(K);
             if (clase == 7 || clase == 8 || clase == 28)
@@ -405,37 +410,53 @@ std::string cls_Db_Control::CambiarNombreATabla(std::string_view tabla, std::str
 bool cls_Db_Control::CrearCampoGuidAuto(std::string_view T, std::string_view C) {
     auto td = TAbla(T);
     if (!td) return false;
+    // The same declaration as the key of a table made by Generar: an engine-filled GUID.
     Paso([&] {
         auto f = td->CreateField(C, jet::JetType::Guid, 16);
+        f->Attributes(jet::attr::kAutoIncrField);
         f->DefaultValue("GenGUID()");
         td->Fields().Append(f);
     });
     if (!CAmpo(TAbla(T), C)) return false;
-    LlenarGuids(T, C, {});
+    LlenarGuids(T, C);
     return true;
 }
 
-void cls_Db_Control::LlenarGuids(std::string_view T, std::string_view C, std::string_view condicion) {
-    // Existing rows get a GUID each, committed every few hundred rows so one
-    // transaction never grows with the table.
+void cls_Db_Control::ConvertirEnGuidAuto(std::string_view T, std::string_view C) {
     Paso([&] {
-        std::string sql = "SELECT " + std::string(C) + " FROM " + std::string(T);
-        if (!condicion.empty()) sql += " WHERE " + std::string(condicion);
-        auto rs = m_db->OpenRecordset(sql, jet::RecordsetType::Dynaset);
+        if (auto f = CAmpo(TAbla(T), C)) f->DefaultValue(kGenGuid);
+    });
+    LlenarGuids(T, C);
+}
+
+void cls_Db_Control::LlenarGuids(std::string_view T, std::string_view C) {
+    // Every row whose GUID is Null or empty gets one of its own, committed every few
+    // hundred rows so one transaction never grows with the table. Written on the file's
+    // connection: an engine-filled column takes no value through a recordset.
+    Paso([&] {
+        auto& c = m_db->Conn();
+        const std::string tabla = jet::QuoteIdentifier(T), campo = jet::QuoteIdentifier(C);
+        std::vector<std::int64_t> filas;
+        {
+            auto st = c.Prepare("SELECT rowid FROM " + tabla + " WHERE " + campo + " IS NULL OR " + campo + " = ''");
+            while (st->Step()) filas.push_back(st->Int64(0));
+        }
+        if (filas.empty()) return;
+        auto upd = c.Prepare("UPDATE " + tabla + " SET " + campo + " = ?1 WHERE rowid = ?2");
         bool propio = IniciarLote();
         int cuenta = 0;
-        while (!rs->Eof()) {
+        for (std::int64_t fila : filas) {
             Paso([&] {
-                rs->Edit();
-                rs->SetValue(C, vb::Variant(modGFC::gfc_NuevoGUID(true)));
-                rs->Update();
+                upd->Reset();
+                upd->Bind(1, vb::Variant(modGFC::gfc_NuevoGUID(true)));
+                upd->Bind(2, vb::Variant(static_cast<double>(fila)));
+                upd->Step();
             });
             if (++cuenta >= kFilasPorTransaccion) {
                 cuenta = 0;
                 CerrarLote(propio);
                 propio = IniciarLote();
             }
-            rs->MoveNext();
         }
         CerrarLote(propio);
     });

@@ -226,11 +226,28 @@ void cls_Db_Control::CambiaVersion(std::int32_t version, bool permitir_menor) {
     std::string sql = "update TLRSysVersion set TLRSysVersion.version = " + std::to_string(version);
     if (!permitir_menor) sql += " Where  TLRSysVersion.Version < " + std::to_string(version);
     ExecuteSQL(sql);
+    AsegurarFilaVersion("TLRSysVersion", version);
 }
 
 void cls_Db_Control::CambiaVersionMotor(std::int32_t version) {
     if (!m_db) return;
     ExecuteSQL("update TLRSysVersionDBEngine set version = " + std::to_string(version));
+    AsegurarFilaVersion("TLRSysVersionDBEngine", version);
+}
+
+void cls_Db_Control::AsegurarFilaVersion(std::string_view tabla, std::int32_t version) {
+    // An update finds nothing to change in a table without its row: the version would be
+    // lost while the caller believes it written. The row is made with it instead.
+    Paso([&] {
+        EnTransaccionEscritura([&] {
+            auto& c = m_db->Conn();
+            auto cuenta = c.Prepare("SELECT count(*) FROM " + jet::QuoteIdentifier(tabla));
+            if (!cuenta->Step() || cuenta->Int64(0) != 0) return;
+            auto alta = c.Prepare("INSERT INTO " + jet::QuoteIdentifier(tabla) + " (Version) VALUES (?1)");
+            alta->Bind(1, vb::Variant(static_cast<double>(version)));
+            alta->Step();
+        });
+    });
 }
 
 bool cls_Db_Control::VersionDBPathHaCambiado(bool reiniciar) {

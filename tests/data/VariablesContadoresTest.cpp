@@ -64,6 +64,31 @@ TEST_F(Variables, VersionesNuncaBajanSinPermiso) {
     EXPECT_FALSE(db->VersionDBPathHaCambiado());
 }
 
+TEST_F(Variables, CambiaVersionSinFilaLaCrea) {
+    // A file never asked for its version, and one whose row was lost: the stamp is kept.
+    struct Caso { const char* que; bool borrar_fila; bool permitir_menor; };
+    const Caso casos[] = {
+        {"sin tabla", false, false},
+        {"tabla vacía", true, false},
+        {"tabla vacía, permitiendo bajar", true, true},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        auto db = Abrir("sinfila" + std::to_string(n++) + ".mdb");
+        if (c.borrar_fila) {
+            EXPECT_EQ(db->DimeVersionActual(), 0);
+            db->ExecuteSQL("Delete From TLRSysVersion");
+        }
+        db->CambiaVersion(12, c.permitir_menor);
+        EXPECT_EQ(db->DimeVersionActual(), 12) << c.que;
+        db->CambiaVersion(13, c.permitir_menor);
+        auto rs = db->OpenRSDAO("SELECT count(*), max(Version) FROM TLRSysVersion");
+        ASSERT_TRUE(rs) << c.que;
+        EXPECT_EQ(vb::CLng(rs->Value(0)), 1) << c.que;
+        EXPECT_EQ(vb::CLng(rs->Value(1)), 13) << c.que;
+    }
+}
+
 using Contadores = BasePrueba;
 
 TEST_F(Contadores, ReglasDelContador) {

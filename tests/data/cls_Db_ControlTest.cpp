@@ -7,6 +7,7 @@
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/Values.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/Strings.h"
 
 using Apertura = BasePrueba;
 
@@ -218,6 +219,103 @@ TEST_F(Esquema, ColumnaGuidAutomaticaDaUnGuidACadaFila) {
     db->ExecuteSQL("Insert Into Cli (Id) Values (5000)");
     auto nueva = db->OpenRSDAO("SELECT cliGuid FROM Cli WHERE Id = 5000");
     EXPECT_EQ(vb::NzStr(nueva->Value(0)).size(), 38u);
+}
+
+// What a GUID key must look like, however it was made: the engine's GUID type with the
+// auto-increment bit and the GenGUID() default, as the file's own catalogue keeps it.
+static void EsClaveGuid(const std::shared_ptr<cls_Db_Control>& db, const char* tabla, const char* campo) {
+    auto f = db->CAmpo(db->TAbla(tabla), campo);
+    ASSERT_TRUE(f) << tabla;
+    EXPECT_EQ(f->Type(), jet::JetType::Guid) << tabla;
+    EXPECT_EQ(f->Size(), 16) << tabla;
+    EXPECT_EQ(f->Attributes() & jet::attr::kAutoIncrField, jet::attr::kAutoIncrField) << tabla;
+    EXPECT_EQ(vb::UCase(f->DefaultValue()), "GENGUID()") << tabla;
+}
+
+TEST_F(Esquema, ClaveGuidIgualEnTablaNuevaYEnTablaExistente) {
+    auto db = Abrir("k.mdb");
+    // Made with the table, and added to a table that has rows.
+    ASSERT_TRUE(db->Generar("Nueva", "Clave", 15, vb::Variant(""), 16));
+    ASSERT_TRUE(db->Generar("Nueva", "Id", 4, vb::Variant(0)));
+    ASSERT_TRUE(db->Generar("Vieja", "Id", 4, vb::Variant(0)));
+    db->ExecuteSQL("Insert Into Vieja (Id) Values (1)");
+    ASSERT_TRUE(db->Generar("Vieja", "Clave", 15, vb::Variant(""), 16));
+    for (const char* t : {"Nueva", "Vieja"}) {
+        EsClaveGuid(db, t, "Clave");
+        // Declared again, with and without re-check: nothing to do, and True.
+        EXPECT_TRUE(db->Generar(t, "Clave", 15, vb::Variant(""), 16)) << t;
+        EXPECT_TRUE(db->Generar(t, "Clave", 15, vb::Variant(""), 16, true)) << t;
+        // New rows get their key from the engine, whether written by SQL or a recordset.
+        db->ExecuteSQL(std::string("Insert Into ") + t + " (Id) Values (2)");
+        auto rs = db->OpenRSDAO(std::string("SELECT * FROM ") + t);
+        ASSERT_TRUE(rs) << t;
+        rs->AddNew();
+        rs->SetValue("Id", vb::Variant(3));
+        rs->Update();
+    }
+    // The same as the file keeps it, read by another object; every key reads back.
+    db.reset();
+    auto otra = Abrir("k.mdb");
+    for (const char* t : {"Nueva", "Vieja"}) {
+        EsClaveGuid(otra, t, "Clave");
+        auto rs = otra->OpenRSDAO(std::string("SELECT Id, Clave FROM ") + t + " ORDER BY Id");
+        ASSERT_TRUE(rs) << t;
+        int filas = 0;
+        for (; !rs->Eof(); rs->MoveNext(), ++filas)
+            EXPECT_EQ(vb::NzStr(rs->Value("Clave")).size(), 38u) << t << " " << vb::CStr(rs->Value("Id"));
+        EXPECT_EQ(filas, std::string(t) == "Vieja" ? 3 : 2) << t;
+    }
+}
+
+TEST_F(Esquema, ClaveGuidSinDefectoGenGuidSeConvierteUnaSolaVez) {
+    // A file whose GUID key carries the auto-increment bit but not the GenGUID() default:
+    // its declaration must end, give the default, and give every row a key.
+    auto db = Abrir("r.mdb");
+    {
+        auto base = db->DBActual();
+        auto td = base->CreateTableDef("Cli");
+        auto id = td->CreateField("Id", jet::JetType::Long);
+        td->Fields().Append(id);
+        auto f = td->CreateField("Clave", jet::JetType::Guid, 16);
+        f->Attributes(jet::attr::kAutoIncrField);
+        td->Fields().Append(f);
+        base->TableDefs().Append(td);
+    }
+    for (int i = 0; i < 3; ++i) db->ExecuteSQL("Insert Into Cli (Id) Values (" + std::to_string(i) + ")");
+    for (bool recomprobar : {false, true}) {
+        EXPECT_TRUE(db->Generar("Cli", "Clave", 15, vb::Variant(""), 16, recomprobar)) << recomprobar;
+        EsClaveGuid(db, "Cli", "Clave");
+    }
+    auto rs = db->OpenRSDAO("SELECT count(*) FROM (SELECT DISTINCT Clave FROM Cli WHERE Clave IS NOT NULL)");
+    EXPECT_EQ(vb::CLng(rs->Value(0)), 3);
+}
+
+TEST_F(Esquema, ColumnaGuidSinDefectoQuedaNulaNuncaCero) {
+    auto db = Abrir("n.mdb");
+    ASSERT_TRUE(db->Generar("Primera", "Ref", 15, vb::Variant("")));
+    db->ExecuteSQL("Insert Into Primera (Ref) Values (Null)");
+    ASSERT_TRUE(db->Generar("T", "Id", 4, vb::Variant(0)));
+    db->ExecuteSQL("Insert Into T (Id) Values (1)");
+    db->ExecuteSQL("Insert Into T (Id) Values (2)");
+    ASSERT_TRUE(db->Generar("T", "Ref", 15, vb::Variant("")));
+    const std::string puesto = "{0A1B2C3D-0000-4000-8000-00000000000F}";
+    db->ExecuteSQL("Update T Set Ref = '" + puesto + "' Where Id = 2");
+    // Declared again: the null fill leaves GUID columns alone.
+    EXPECT_TRUE(db->Generar("T", "Ref", 15, vb::Variant("")));
+    EXPECT_TRUE(db->Generar("Primera", "Ref", 15, vb::Variant("")));
+    for (const char* t : {"Primera", "T"}) {
+        auto f = db->CAmpo(db->TAbla(t), "Ref");
+        ASSERT_TRUE(f) << t;
+        EXPECT_EQ(f->DefaultValue(), "") << t;
+    }
+    auto rs = db->OpenRSDAO("SELECT Ref FROM T ORDER BY Id");
+    ASSERT_TRUE(rs && !rs->Eof());
+    EXPECT_TRUE(rs->Value("Ref").IsNull());
+    rs->MoveNext();
+    EXPECT_EQ(vb::NzStr(rs->Value("Ref")), puesto);
+    auto primera = db->OpenRSDAO("SELECT Ref FROM Primera");
+    ASSERT_TRUE(primera && !primera->Eof());
+    EXPECT_TRUE(primera->Value("Ref").IsNull());
 }
 
 TEST_F(Esquema, IndicesSeRehacenSoloCuandoCambian) {
