@@ -300,6 +300,34 @@ cairo_surface_t* WindowSurface(HWND hwnd) {
   return w ? w->surface : nullptr;
 }
 
+cairo_surface_t* GetWindowDrawingSurface(HWND hwnd) {
+  Wnd* w = Find(hwnd);
+  if (!w || w->rc.Empty()) return nullptr;
+  const int cx = w->rc.Width(), cy = w->rc.Height();
+  if (w->surface && cairo_image_surface_get_width(w->surface) == cx && cairo_image_surface_get_height(w->surface) == cy)
+    return w->surface;
+  cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cx, cy);
+  if (w->surface) {
+    cairo_t* cr = cairo_create(fresh);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, w->surface, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(w->surface);
+  }
+  w->surface = fresh;
+  // Not filled edge to edge by a background: composing must blend it.
+  w->opaque = false;
+  return w->surface;
+}
+
+void WindowSurfaceDrawn(HWND hwnd) {
+  Wnd* w = Find(hwnd);
+  if (!w || !w->surface) return;
+  cairo_surface_mark_dirty(w->surface);
+  MarkScreenDirty(ScreenRectOf(*w));
+}
+
 void SetCursor(Cursor cursor) {
   Sys().cursor = cursor;
   if (Sys().backend) Sys().backend->SetCursor(cursor);

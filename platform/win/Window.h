@@ -186,6 +186,12 @@ _cairo_surface* ScreenSurface();
 bool SaveScreenPng(const std::string& path, HWND only = 0);
 // The window's own surface (what it painted last), nullptr before its first paint.
 _cairo_surface* WindowSurface(HWND hwnd);
+// Drawing outside WM_PAINT (what a window's DC does): the window's surface, made when it
+// has none and made again at the window's size when the window was resized (what fits
+// is kept); nullptr for an unknown or empty window. After drawing on it call
+// WindowSurfaceDrawn, so the screen shows it. The window's next paint draws over it.
+_cairo_surface* GetWindowDrawingSurface(HWND hwnd);
+void WindowSurfaceDrawn(HWND hwnd);
 
 // --- Window timers ---------------------------------------------------------------------------
 using TIMERPROC = void (*)(HWND, UINT, std::uintptr_t idEvent, std::uint32_t time);
