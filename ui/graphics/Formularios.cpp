@@ -1,8 +1,12 @@
 // Placing windows and objects: centring on a monitor or on the cursor, the monitor
-// rectangles behind it, and centring or fitting an object in its container.
+// rectangles behind it, and centring or fitting an object in its container; opening
+// forms, and the update lock around controls.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "platform/vb/VbError.h"
+#include "platform/win/Window.h"
 #include "ui/graphics/modTiposGraficos.h"
 #include "util/ModDebug.h"
 
@@ -29,6 +33,25 @@ Rect Escritorio_Inclusivo() {
 }
 
 double Redondear(double v) { return std::nearbyint(v); }
+
+// The window-system handle of a window; 0 when the value cannot be one.
+win::HWND Ventana(gdi::WindowHandle h) {
+    if (h <= 0 || static_cast<std::uint64_t>(h) > std::numeric_limits<win::HWND>::max()) return 0;
+    return static_cast<win::HWND>(h);
+}
+
+win::HWND VentanaViva(gdi::WindowHandle h) {
+    const win::HWND w = Ventana(h);
+    if (!w || !win::IsWindow(w)) vb::Raise(5);
+    return w;
+}
+
+// Whether `h` is `ancestor` or a window owned, directly or not, by it.
+bool PerteneceA(win::HWND h, win::HWND ancestor) {
+    for (int guard = 0; h && guard < 64; ++guard, h = win::GetOwner(h))
+        if (h == ancestor) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -148,6 +171,123 @@ bool Ajustar_Formulario_A_Contenedor(ObjetoSituable& obj, const ObjetoSituable& 
         return true;
     } catch (...) {
         return false;
+    }
+}
+
+// ---- forms and controls over the window system ----
+
+void ControlEnfocable::SetFocus() {
+    const win::HWND h = VentanaViva(hWnd());
+    // A control can take the focus only when it and every window holding it are shown
+    // and enabled.
+    for (win::HWND w = h; w; w = (win::GetWindowLong(w, win::GWL_STYLE) & win::WS_CHILD) ? win::GetParent(w) : 0)
+        if (!win::IsWindowVisible(w) || !win::IsWindowEnabled(w)) vb::Raise(5);
+    win::SetFocus(h);
+}
+
+bool Formulario::Visible() const { return win::IsWindowVisible(Ventana(hWnd())); }
+
+void Formulario::Visible(bool visible) { win::ShowWindow(VentanaViva(hWnd()), visible ? win::SW_SHOW : win::SW_HIDE); }
+
+void Formulario::ZOrder(std::int32_t position) {
+    win::SetWindowPos(VentanaViva(hWnd()), position == 0 ? win::HWND_TOP : win::HWND_BOTTOM, 0, 0, 0, 0,
+                      win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
+}
+
+void Formulario::Show(std::int32_t modal, Formulario* owner) {
+    const win::HWND h = VentanaViva(hWnd());
+    win::HWND dueno = owner ? Ventana(owner->hWnd()) : 0;
+    if (dueno == h || (dueno && !win::IsWindow(dueno))) dueno = 0;
+    if (modal == 0) {
+        if (win::GetModalWindow() != 0) vb::Raise(401, "Can't show non-modal form when modal form is displayed");
+        if (dueno) win::SetOwner(h, dueno);
+        win::ShowWindow(h, win::SW_SHOW);
+        return;
+    }
+    if (Visible()) vb::Raise(400, "Form already displayed; can't show modally");
+    if (dueno) win::SetOwner(h, dueno);
+    const win::HWND activa_antes = win::GetActiveWindow();
+    // The whole program waits for a modal form: its other windows take no input meanwhile
+    // (the owner is the modal loop's own business). Windows owned by the form stay usable.
+    std::vector<win::HWND> deshabilitadas;
+    for (win::HWND t : win::TopLevelWindows()) {
+        if (t == dueno || PerteneceA(t, h) || !win::IsWindowEnabled(t)) continue;
+        win::EnableWindow(t, false);
+        deshabilitadas.push_back(t);
+    }
+    win::RunModalWindow(h, dueno);
+    for (win::HWND t : deshabilitadas)
+        if (win::IsWindow(t)) win::EnableWindow(t, true);
+    const win::HWND activa = win::GetActiveWindow();
+    if (!dueno && (activa == 0 || activa == h) && activa_antes != h && win::IsWindowVisible(activa_antes))
+        win::SetActiveWindow(activa_antes);
+}
+
+void Cargar_Formulario(Formulario& form, double width, double height, bool modal, Formulario* owner, bool sin_uso) {
+    (void)sin_uso;
+    ModDebug::Log_Debug("Cargar frmulario" + form.Name(), "1");
+    win::SetCursor(win::Cursor::Wait);
+    if (width > 0) form.Width(width);
+    if (height > 0) form.Height(height);
+    // From here on a failing step is passed over; the number of the last failure decides
+    // whether a modal form is unloaded at the end.
+    std::int32_t error = 0;
+    auto paso = [&error](auto&& hacer) {
+        try {
+            hacer();
+        } catch (const vb::VbError& e) {
+            error = e.Number();
+        } catch (const std::exception&) {
+            error = 5;
+        }
+    };
+    ModDebug::Log_Debug("Cargar frmulario", "2");
+    if (modal) {
+        win::SetCursor(win::Cursor::Arrow);
+        paso([&] { form.Visible(false); });
+        paso([&] {
+            const gdi::WindowHandle h = form.hWnd();
+            if (g_CentrarEnCursor) Centrar_Ventana_En_Cursor(h);
+            else Centrar_Ventana_En_Monitor(h, 1);
+        });
+        paso([&] { form.ZOrder(0); });
+        if (!form.MDIChild()) {
+            if (!owner) {
+                paso([&] { form.Show(1, nullptr); });
+            } else {
+                // The modeless show normally succeeds, so the modal one fails with 400 and
+                // the form stays open over its owner; while another modal form is up the
+                // modeless show fails instead and the form is shown modally.
+                paso([&] { form.Show(0, owner); });
+                paso([&] { form.Show(1, owner); });
+            }
+        }
+        if (error != 400) paso([&] { form.Unload(); });
+    } else {
+        paso([&] { form.Show(0, owner); });
+        paso([&] { form.ZOrder(0); });
+        win::SetCursor(win::Cursor::Arrow);
+    }
+}
+
+void Centrar_Formulario(Formulario& form) {
+    try {
+        Centrar_Ventana_En_Monitor(form.hWnd(), 1);
+    } catch (...) {
+    }
+}
+
+void Bloquear_Repintado_Control(const ControlEnfocable& control) {
+    // A lock call with no window would be a release: a control without one takes nothing.
+    if (const win::HWND h = Ventana(control.hWnd())) win::NestedLockWindowUpdate(h);
+}
+
+void Desbloquear_Repintado_Foco(ControlEnfocable* control) {
+    win::NestedLockWindowUpdate(0);
+    if (!control) return;
+    try {
+        control->SetFocus();
+    } catch (...) {
     }
 }
 

@@ -171,6 +171,59 @@ public:
         return false;
     }
 };
+
+// What the centring, showing and update-lock helpers need of a control: its window and
+// the focus. SetFocus raises error 5 when the window cannot take the focus (hidden,
+// disabled, or no window).
+class ControlEnfocable {
+public:
+    virtual ~ControlEnfocable() = default;
+    virtual gdi::WindowHandle hWnd() const = 0;
+    virtual void SetFocus();
+};
+
+// A form: a top-level window of the window system with a name and a size and position
+// in twips (the ObjetoSituable members). The window framework implements it for its
+// forms; the members with a body act on the form's window and follow the rules forms
+// have always had:
+// - Show(1, owner) shows the form modally: every other enabled top-level window of the
+//   program is disabled, the form is owned by `owner` when one is given, and the call
+//   runs the event loop (timers and watches keep running) until the form is hidden or
+//   its window destroyed; then the windows are enabled again and the owner (else the
+//   window active before) is activated. Raises 400 when the form is already visible.
+// - Show(0, owner) shows it modeless, owned by `owner` when one is given, and activates
+//   it. Raises 401 while a modal window is being shown.
+// - ZOrder(0) brings the window to the top of the z-order, ZOrder(1) sends it to the
+//   bottom.
+class Formulario : public ObjetoSituable, public ControlEnfocable {
+public:
+    virtual std::string Name() const = 0;
+    virtual bool MDIChild() const { return false; }
+    virtual bool Visible() const;
+    virtual void Visible(bool visible);
+    virtual void Show(std::int32_t modal, Formulario* owner);
+    virtual void ZOrder(std::int32_t position);
+    // Unloads the form: its window is destroyed.
+    virtual void Unload() = 0;
+};
+
+// Opens a form the one way the program does: hourglass while it loads, width and height
+// in twips when above 0 (errors up to here reach the caller), then, errors ignored:
+// modal forms are hidden, centred (on the cursor when g_CentrarEnCursor, else on the
+// monitor under it), brought to the front and shown modally, and unloaded afterwards,
+// unless the show ended with error 400 (shown modeless over an owner first: the form stays
+// open and the call returns at once). Modeless forms are shown, owned by `owner` when one
+// is given, and brought to the front. The sixth argument is not used.
+void Cargar_Formulario(Formulario& form, double width = 0, double height = 0, bool modal = false,
+                       Formulario* owner = nullptr, bool sin_uso = false);
+// Centres the form's window on the monitor under the cursor; errors are ignored.
+void Centrar_Formulario(Formulario& form);
+// Takes one level of the nested update lock for the control's window.
+void Bloquear_Repintado_Control(const ControlEnfocable& control);
+// Releases one level of the nested update lock, then gives the focus to the control; a
+// control that cannot take it (or none) is passed over without error.
+void Desbloquear_Repintado_Foco(ControlEnfocable* control);
+
 // Centres the object on (x, y) or in an area x wide and y high, kept left of the right
 // limit and above the bottom limit when those are above 0. False on any error.
 bool Situar_Objeto_Centrado(ObjetoSituable& obj, double x, double y, double limite_derecho, double limite_inferior,
