@@ -114,10 +114,9 @@ void CrearTablaEntera(cls_Db_Control& db, std::string_view tabla, std::span<cons
             if (repetida) continue;
             vistos.push_back(c.nombre);
             auto f = td->CreateField(c.nombre, static_cast<jet::JetType>(c.tipo), c.tamano > 0 ? c.tamano : 0);
-            // A GUID key is made as the database object adds one: filled by its
-            // default, without the auto-increment bit.
-            const bool guid_auto = c.tipo == kGuid && (c.atributos & kAuto);
-            f->Attributes(guid_auto ? c.atributos & ~kAuto : c.atributos);
+            // Declared as the database object declares a column it adds, auto-increment
+            // GUID keys included, so both paths give one catalogue.
+            f->Attributes(c.atributos);
             if (c.tipo == kText || c.tipo == kMemo) f->AllowZeroLength(true);
             f->DefaultValue(TextoDefecto(c));
             td->Fields().Append(f);

@@ -2,6 +2,7 @@
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
 #include "data/schema/Generadores.h"
+#include "data/schema/RegistroTablasYConsultas.h"
 #include "platform/vb/Convert.h"
 
 namespace Esquema {
@@ -109,6 +110,9 @@ void RegistrarPropios() {
     Registrar("Generar_Teclado", [](cls_Db_Control& db, std::span<const vb::Variant> a) {
         return Generar_Teclado(db, TextoArg(a, 0));
     });
+    // The remaining tables and the stored queries, so that every kind's steps find a
+    // generator and a good run is stamped.
+    RegistrarTablasYConsultas();
 }
 
 }  // namespace Esquema

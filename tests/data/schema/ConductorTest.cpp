@@ -63,8 +63,9 @@ TEST_F(Conductor, ColumnaAnadidaAFilasAntiguasQuedaVaciaNoNula) {
 }
 
 TEST_F(Conductor, GeneradorQueFaltaSeRegistraYNoSella) {
-    // Kind 7 runs generators of groups not built yet: each missing one is logged, the
-    // steps that exist still run, and the file is not stamped.
+    // A step whose generator is missing is logged, the steps that exist still run, and
+    // the file is not stamped.
+    Sustituir("Generar_VentaGuiada", Esquema::Generador());
     EXPECT_TRUE(Actualizar_Base_TPV(R("tpv.mdb")));  // a missing file is left alone
     EXPECT_FALSE(Existe("tpv.mdb"));
     EXPECT_FALSE(Generar_Base(kTPV, R("tpv.mdb"), true));

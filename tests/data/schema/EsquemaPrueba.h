@@ -25,7 +25,9 @@ protected:
     }
 
     void TearDown() override {
-        for (auto& [nombre, anterior] : m_sustituidos) Esquema::Registrar(nombre, anterior);
+        // Newest first, so a name replaced twice ends with what it had before the test.
+        for (auto it = m_sustituidos.rbegin(); it != m_sustituidos.rend(); ++it)
+            Esquema::Registrar(it->first, it->second);
         m_sustituidos.clear();
         BasePrueba::TearDown();
     }
