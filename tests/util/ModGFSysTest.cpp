@@ -23,7 +23,7 @@ class ModGFSysProcesos : public CarpetaPrueba {
 protected:
     void SetUp() override {
         CarpetaPrueba::SetUp();
-        m_nombre = "tlrduerme" + std::to_string(::getpid()) + "x";
+        m_nombre = "tlrduerme" + std::to_string(::getpid()) + "xzq";
         m_programa = m_raiz / m_nombre;
         std::filesystem::copy_file("/bin/sleep", m_programa);
         std::filesystem::permissions(m_programa, std::filesystem::perms::owner_all);
@@ -61,7 +61,9 @@ TEST_F(ModGFSysProcesos, FindingByNameWithoutEnding) {
     const std::int32_t a = Dormir();
     const std::int32_t b = Dormir();
     const std::set<std::int32_t> nuestros{a, b};
-    const std::string fragmento = m_nombre.substr(3, 8);
+    // Inside the name, neither its start nor its end, and holding the whole process id:
+    // copies started by other test processes running at the same time never match it.
+    const std::string fragmento = m_nombre.substr(3, m_nombre.size() - 5);
     struct Caso {
         std::string nombre;
         bool contiene;
