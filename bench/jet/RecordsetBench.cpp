@@ -202,6 +202,9 @@ void BM_RawKeyedSelect(benchmark::State& state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(raw, "SELECT ArtNombre, Precio FROM Lineas WHERE Id = 2500", -1, &st, nullptr);
         if (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+        // A snapshot holds its whole result, so it steps on to the end: the same here.
+        while (sqlite3_step(st) == SQLITE_ROW) {
+        }
         sqlite3_finalize(st);
     }
     sqlite3_close(raw);

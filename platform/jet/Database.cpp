@@ -415,15 +415,15 @@ RecordsetRef Database::OpenRecordset(std::string_view source, RecordsetType type
                                options);
     }
     if (type == RecordsetType::Table) Raise(err::kInvalidOperation, std::string(source));
-    const sql::Translation t = Translate(source);
+    sql::Translation t = Translate(source);
     if (t.kind != sql::StatementKind::Select && t.kind != sql::StatementKind::Crosstab) {
         Raise(err::kInvalidOperation, std::string(source));
     }
     if (!t.parameters.empty()) Raise(err::kTooFewParameters, "se esperaba " + std::to_string(t.parameters.size()));
     RecordsetSource s;
     s.name = std::string(source);
-    s.sql = t.sql;
-    s.column_types = t.column_types;
+    s.sql = std::move(t.sql);
+    s.column_types = std::move(t.column_types);
     return Recordset::Open(self, std::move(s), type == RecordsetType::Default ? RecordsetType::Dynaset : type, options);
 }
 

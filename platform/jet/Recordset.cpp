@@ -174,16 +174,25 @@ RecordsetRef Recordset::OpenTable(const DatabaseRef& db, const TableInfo& table,
 
 void Recordset::DescribeColumns(const Statement& st, int first) {
     m_columns.clear();
-    std::map<std::string, std::shared_ptr<const TableInfo>> tables;
+    m_columns.reserve(static_cast<std::size_t>(std::max(0, st.ColumnCount() - first)));
+    // The tables the columns come from, each asked of its catalogue once. A statement
+    // reads few tables, so a list searched in order costs less than a map.
+    struct Origin {
+        std::string_view schema;
+        std::string_view table;
+        std::shared_ptr<const TableInfo> info;
+    };
+    std::vector<Origin> tables;
+    const std::string_view base_schema =
+        m_source.base_schema.empty() ? std::string_view("main") : std::string_view(m_source.base_schema);
     for (int i = first; i < st.ColumnCount(); ++i) {
         const ResultColumn& rc = st.Column(i);
         Column col;
-        col.info.name = rc.name;
-        col.info.ordinal = i - first;
         bool typed = false;
         if (!rc.origin_table.empty()) {
-            const std::string key = rc.origin_schema + "." + Upper(rc.origin_table);
-            auto it = tables.find(key);
+            auto it = std::find_if(tables.begin(), tables.end(), [&](const Origin& o) {
+                return o.schema == rc.origin_schema && SameName(o.table, rc.origin_table);
+            });
             if (it == tables.end()) {
                 std::shared_ptr<const TableInfo> info;
                 if (rc.origin_schema == "main" || rc.origin_schema.empty()) {
@@ -192,22 +201,22 @@ void Recordset::DescribeColumns(const Statement& st, int first) {
                     Catalogue other(m_db->Conn(), rc.origin_schema);
                     info = other.Table(rc.origin_table);
                 }
-                it = tables.emplace(key, info).first;
+                tables.push_back({rc.origin_schema, rc.origin_table, std::move(info)});
+                it = tables.end() - 1;
             }
-            if (it->second) {
-                if (const ColumnInfo* c = it->second->Column(rc.origin_column)) {
+            if (it->info) {
+                if (const ColumnInfo* c = it->info->Column(rc.origin_column)) {
                     col.info = *c;
-                    col.info.name = rc.name;
-                    col.info.ordinal = i - first;
                     typed = true;
                 }
             }
-            const std::string base_schema = m_source.base_schema.empty() ? "main" : m_source.base_schema;
-            if (m_source.keyed && (rc.origin_schema.empty() ? "main" : rc.origin_schema) == base_schema &&
+            if (m_source.keyed && (rc.origin_schema.empty() ? std::string_view("main") : rc.origin_schema) == base_schema &&
                 SameName(rc.origin_table, m_source.base_table) && !(m_options & option::kReadOnly)) {
                 col.origin = rc.origin_column;
             }
         }
+        col.info.name = rc.name;
+        col.info.ordinal = i - first;
         if (!typed) {
             col.info.type = JetType::Memo;
             col.info.attributes = 0;

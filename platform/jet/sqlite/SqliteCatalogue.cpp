@@ -105,6 +105,8 @@ JetType TypeFromDeclaration(const std::string& declared) {
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
+        // Names are mostly written as they were declared: equal bytes need no case folding.
+        if (a[i] == b[i]) continue;
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
             return false;
         }
