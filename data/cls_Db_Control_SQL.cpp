@@ -87,6 +87,29 @@ std::optional<std::string> PorTipoDeValor(const vb::Variant& v) {
     }
 }
 
+// Verifying: by the type of the column the value goes into. Texts are quoted; numbers,
+// money and dates are written again from their value; nullopt for what the column
+// cannot take, so the pair is left out.
+std::optional<std::string> PorTipoDeCampo(int tipo, const vb::Variant& v) {
+    switch (tipo) {
+        case 10:
+        case 12: return Quoted(vb::CStr(v));
+        case 4:
+        case 5:
+        case 7:
+        case 19:
+            if (auto n = NumeroDeTexto(vb::CStr(v, Regional())))
+                return tipo == 5 ? TextoMoneda(vb::Currency::FromDouble(*n)) : TextoNumero(*n);
+            return std::nullopt;
+        case 1: return std::to_string(vb::CLng(v));
+        case 8:
+        case 22:
+            if (vb::IsDate(v, Regional())) return LiteralFecha(v);
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::string cls_Db_Control::ConstruirInsert(std::string_view tabla, const std::vector<vb::Variant>& lista, bool verificar) {
@@ -106,32 +129,15 @@ std::string cls_Db_Control::ConstruirInsert(std::string_view tabla, const std::v
         } else {
             auto f = CAmpo(td, nombre);
             if (!f) continue;
-            switch (static_cast<int>(f->Type())) {
-                case 10:
-                case 12: literal = Quoted(vb::CStr(v)); break;
-                case 4:
-                case 5:
-                case 7:
-                case 19:
-                    if (auto n = NumeroDeTexto(vb::CStr(v, Regional())))
-                        literal = static_cast<int>(f->Type()) == 5 ? TextoMoneda(vb::Currency::FromDouble(*n))
-                                                                    : TextoNumero(*n);
-                    break;
-                case 1: literal = std::to_string(vb::CLng(v)); break;
-                case 8:
-                case 22:
-                    if (vb::IsDate(v, Regional())) literal = LiteralFecha(v);
-                    break;
-                case 15: {
-                    const std::string t = v.IsString() ? v.AsString() : std::string();
-                    if (EsLiteralGuid(t))
-                        literal = t;
-                    else if (EsGuidConLlaves(t))
-                        literal = "{guid " + t + "}";
-                    if (literal) nombre = "[" + nombre + "]";
-                    break;
-                }
-                default: break;
+            if (static_cast<int>(f->Type()) == 15) {
+                const std::string t = v.IsString() ? v.AsString() : std::string();
+                if (EsLiteralGuid(t))
+                    literal = t;
+                else if (EsGuidConLlaves(t))
+                    literal = "{guid " + t + "}";
+                if (literal) nombre = "[" + nombre + "]";
+            } else {
+                literal = PorTipoDeCampo(static_cast<int>(f->Type()), v);
             }
         }
         if (!literal) continue;
@@ -159,24 +165,7 @@ std::string cls_Db_Control::ConstruirUpdate(std::string_view tabla, const std::v
         } else {
             auto f = CAmpo(td, nombre);
             if (!f) continue;
-            switch (static_cast<int>(f->Type())) {
-                case 10:
-                case 12: literal = Quoted(vb::CStr(v)); break;
-                case 4:
-                case 5:
-                case 7:
-                case 19:
-                    if (auto n = NumeroDeTexto(vb::CStr(v, Regional())))
-                        literal = static_cast<int>(f->Type()) == 5 ? TextoMoneda(vb::Currency::FromDouble(*n))
-                                                                    : TextoNumero(*n);
-                    break;
-                case 1: literal = std::to_string(vb::CLng(v)); break;
-                case 8:
-                case 22:
-                    if (vb::IsDate(v, Regional())) literal = LiteralFecha(v);
-                    break;
-                default: break;
-            }
+            literal = PorTipoDeCampo(static_cast<int>(f->Type()), v);
         }
         if (!literal) continue;
         asignaciones.push_back(nombre + " = " + *literal);
