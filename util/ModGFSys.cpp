@@ -1,5 +1,6 @@
 #include "util/ModGFSys.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -49,9 +50,25 @@ bool TerminaEn(std::string_view t, std::string_view fin) {
     return t.size() >= fin.size() && t.substr(t.size() - fin.size()) == fin;
 }
 
+// A /proc file of a process that may end while it is read: a read that fails (ESRCH
+// once the process is gone) gives what was read so far, never an exception.
 std::string LeerArchivo(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string texto;
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return texto;
+    char bloque[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, bloque, sizeof bloque);
+        if (n > 0) {
+            texto.append(bloque, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    ::close(fd);
+    return texto;
 }
 
 bool EsZombi(const std::string& pid) {
