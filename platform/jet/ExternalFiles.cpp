@@ -13,6 +13,7 @@
 #include "platform/jet/Catalogue.h"
 #include "platform/jet/DBEngine.h"
 #include "platform/jet/JetErrors.h"
+#include "platform/jet/Workbook.h"
 #include "platform/vb/CodePage.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Locale.h"
@@ -44,8 +45,6 @@ bool IsNumberType(JetType t) {
         return false;
     }
 }
-
-std::string NumberText(const vb::Variant& v) { return vb::CStr(v, vb::Locale::Invariant()); }
 
 std::string Slurp(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -88,156 +87,53 @@ std::vector<std::size_t> MapColumns(const std::vector<std::string>& target, cons
 
 // ---------------------------------------------------------------- workbooks
 
-constexpr std::string_view kWorkbookHead =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<?mso-application progid=\"Excel.Sheet\"?>\n"
-    "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
-    " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
-    " <Styles>\n"
-    "  <Style ss:ID=\"tlrFecha\"><NumberFormat ss:Format=\"General Date\"/></Style>\n"
-    " </Styles>\n";
-constexpr std::string_view kWorkbookTail = "</Workbook>\n";
-constexpr std::string_view kSheetOpen = "<Worksheet ss:Name=\"";
+// Dates in Jet's workbook exports show day, month, year and time, as the Spanish
+// regional settings write them.
+constexpr std::string_view kWorkbookDateFormat = "dd/mm/yyyy hh:mm:ss";
 
-std::string XmlEscape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\n': out += "&#10;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string XmlUnescape(std::string_view text) {
-    static const std::pair<std::string_view, std::string_view> kEntities[] = {
-        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#13;", "\r"}, {"&#10;", "\n"}};
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        bool done = false;
-        if (text[i] == '&') {
-            for (const auto& [entity, value] : kEntities) {
-                if (text.substr(i, entity.size()) == entity) {
-                    out += value;
-                    i += entity.size();
-                    done = true;
-                    break;
-                }
-            }
-        }
-        if (!done) out += text[i++];
-    }
-    return out;
-}
-
-std::string Cell(JetType type, const vb::Variant& v) {
-    if (v.IsNull() || v.IsEmpty()) return "<Cell/>";
-    if (type == JetType::Date) {
-        const vb::OleDate d = vb::CDate(v);
-        char text[40];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.000", d.Year(), d.Month(), d.Day(), d.Hour(),
-                      d.Minute(), d.Second());
-        return std::string("<Cell ss:StyleID=\"tlrFecha\"><Data ss:Type=\"DateTime\">") + text + "</Data></Cell>";
-    }
-    if (type == JetType::Boolean) {
-        return std::string("<Cell><Data ss:Type=\"Boolean\">") + (vb::CBool(v) ? "1" : "0") + "</Data></Cell>";
-    }
-    if (IsNumberType(type)) return "<Cell><Data ss:Type=\"Number\">" + NumberText(v) + "</Data></Cell>";
-    return "<Cell><Data ss:Type=\"String\">" + XmlEscape(vb::CStr(v)) + "</Data></Cell>";
-}
-
-struct Sheet {
-    std::string name;
-    std::size_t table_end = 0;  // where "</Table>" of the sheet starts
-    std::size_t header = 0;     // where its first row starts
-};
-
-std::vector<Sheet> Sheets(const std::string& book) {
-    std::vector<Sheet> out;
-    for (std::size_t at = book.find(kSheetOpen); at != std::string::npos; at = book.find(kSheetOpen, at + 1)) {
-        const std::size_t name_start = at + kSheetOpen.size();
-        const std::size_t name_end = book.find('"', name_start);
-        const std::size_t table_end = book.find("</Table>", name_start);
-        const std::size_t header = book.find("<Row>", name_start);
-        if (name_end == std::string::npos || table_end == std::string::npos) Raise(err::kExternalFormat);
-        out.push_back({XmlUnescape(std::string_view(book).substr(name_start, name_end - name_start)), table_end,
-                       header < table_end ? header : std::string::npos});
-    }
-    return out;
-}
-
-std::vector<std::string> HeaderOf(const std::string& book, const Sheet& sheet) {
-    std::vector<std::string> names;
-    if (sheet.header == std::string::npos) return names;
-    const std::size_t row_end = book.find("</Row>", sheet.header);
-    const std::string_view open = "<Data ss:Type=\"String\">";
-    for (std::size_t at = book.find(open, sheet.header); at != std::string::npos && at < row_end;
-         at = book.find(open, at + 1)) {
-        const std::size_t start = at + open.size();
-        const std::size_t end = book.find("</Data>", start);
-        names.push_back(XmlUnescape(std::string_view(book).substr(start, end - start)));
-    }
-    return names;
+// A value of a Jet column as the workbook cell holds it.
+vb::Variant CellValue(JetType type, const vb::Variant& v) {
+    if (v.IsNull() || v.IsEmpty()) return vb::Variant();
+    if (type == JetType::Date) return vb::Variant(vb::CDate(v));
+    if (type == JetType::Boolean) return vb::Variant(vb::CBool(v));
+    if (IsNumberType(type)) return vb::Variant(vb::CDbl(v, vb::Locale::Invariant()));
+    return vb::Variant(vb::CStr(v));
 }
 
 std::int64_t WriteWorkbook(const std::filesystem::path& file, const std::string& sheet_name, bool create,
                            const ExternalRows& rows) {
     std::error_code ec;
     const bool exists = std::filesystem::exists(file, ec);
-    std::string book;
-    if (exists) {
-        book = Slurp(file);
-        if (book.find("<Workbook") == std::string::npos || book.rfind(kWorkbookTail) == std::string::npos) {
-            Raise(err::kExternalFormat, file.string());
-        }
-    } else if (!create) {
-        Raise(err::kNoSuchTableOrQuery, sheet_name);
-    } else {
-        book = std::string(kWorkbookHead) + std::string(kWorkbookTail);
-    }
-    const auto sheets = Sheets(book);
-    auto found = std::find_if(sheets.begin(), sheets.end(), [&](const Sheet& s) { return SameName(s.name, sheet_name); });
-    std::string added;
-    std::size_t insert_at = 0;
+    if (!exists && !create) Raise(err::kNoSuchTableOrQuery, sheet_name);
+    if (!workbook::ValidSheetName(sheet_name)) Raise(workbook::kNotValidName, sheet_name);
+    std::vector<workbook::Sheet> book;
+    if (exists) book = workbook::Read(file);
+    auto found = std::find_if(book.begin(), book.end(), [&](const workbook::Sheet& s) { return SameName(s.name, sheet_name); });
     std::vector<std::size_t> order;
-    std::vector<std::string> header;
+    std::size_t width = rows.names.size();
     if (create) {
-        if (found != sheets.end()) Raise(err::kTableExists, sheet_name);
-        added = std::string(" ") + std::string(kSheetOpen) + XmlEscape(sheet_name) + "\">\n  <Table>\n   <Row>";
-        for (const auto& n : rows.names) added += Cell(JetType::Text, vb::Variant(n));
-        added += "</Row>\n";
-        header = rows.names;
+        if (found != book.end()) Raise(err::kTableExists, sheet_name);
+        workbook::Sheet sheet{sheet_name, {}};
+        std::vector<vb::Variant> header;
+        for (const auto& n : rows.names) header.emplace_back(n);
+        sheet.rows.push_back(std::move(header));
         for (std::size_t i = 0; i < rows.names.size(); ++i) order.push_back(i);
-        insert_at = book.rfind(kWorkbookTail);
+        book.push_back(std::move(sheet));
+        found = book.end() - 1;
     } else {
-        if (found == sheets.end()) Raise(err::kNoSuchTableOrQuery, sheet_name);
-        header = HeaderOf(book, *found);
+        if (found == book.end()) Raise(err::kNoSuchTableOrQuery, sheet_name);
+        std::vector<std::string> header;
+        if (!found->rows.empty())
+            for (const auto& v : found->rows.front()) header.push_back(v.IsString() ? v.AsString() : vb::NzStr(v));
         order = MapColumns(header, rows.names);
-        // At the start of the line that closes the sheet's table.
-        const std::size_t line = book.rfind('\n', found->table_end);
-        insert_at = line == std::string::npos ? found->table_end : line + 1;
+        width = header.size();
     }
-    std::string body;
     for (const auto& row : rows.rows) {
-        std::vector<std::string> cells(header.size(), "<Cell/>");
-        for (std::size_t i = 0; i < row.size() && i < order.size(); ++i) cells[order[i]] = Cell(rows.types[i], row[i]);
-        body += "   <Row>";
-        for (const auto& c : cells) body += c;
-        body += "</Row>\n";
+        std::vector<vb::Variant> cells(width);
+        for (std::size_t i = 0; i < row.size() && i < order.size(); ++i) cells[order[i]] = CellValue(rows.types[i], row[i]);
+        found->rows.push_back(std::move(cells));
     }
-    if (create) {
-        added += body + "  </Table>\n </Worksheet>\n";
-    } else {
-        added = body;
-    }
-    book.insert(insert_at, added);
-    WriteWhole(file, book);
+    workbook::Write(file, book, kWorkbookDateFormat);
     return static_cast<std::int64_t>(rows.rows.size());
 }
 

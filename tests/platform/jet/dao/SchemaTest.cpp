@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/jet/Workbook.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/OleDate.h"
 #include "tests/platform/jet/dao/DaoFixture.h"
 
 namespace jet::testing {
@@ -320,21 +322,30 @@ TEST_F(SchemaTest, ExportsWriteWorkbooksAndDbaseTables) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(JetErrorOf([&] { db->Execute(c.sql); }), c.number);
     }
-    std::ifstream in(book);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string xml = text.str();
-    auto count = [&](const std::string& what) {
-        std::size_t n = 0;
-        for (auto at = xml.find(what); at != std::string::npos; at = xml.find(what, at + 1)) ++n;
-        return n;
-    };
-    EXPECT_EQ(count("<Worksheet "), 2u);
-    EXPECT_EQ(count("<Row>"), 1u + 4u + 1u + 2u);  // headers and rows of both sheets
-    EXPECT_EQ(count("<Data ss:Type=\"String\">Caña &amp; &lt;té&gt;</Data>"), 2u);
-    EXPECT_EQ(count("<Data ss:Type=\"DateTime\">2024-01-05T10:30:00.000</Data>"), 2u);
-    EXPECT_EQ(count("<Data ss:Type=\"Number\">1.25</Data>"), 3u);
-    EXPECT_EQ(count("<Data ss:Type=\"Boolean\">1</Data>"), 2u);
+    // Read back: two sheets, headers and rows, each value of the type it was written as.
+    const auto sheets = workbook::Read(book);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].name, "Hoja1");
+    EXPECT_EQ(sheets[1].name, "Hoja2");
+    ASSERT_EQ(sheets[0].rows.size(), 1u + 4u);
+    ASSERT_EQ(sheets[1].rows.size(), 1u + 2u);
+    EXPECT_EQ(sheets[0].rows[0][0].AsString(), "Nombre");
+    EXPECT_EQ(sheets[0].rows[0][3].AsString(), "Activo");
+    for (std::size_t r : {2u, 4u}) {
+        const auto& row = sheets[0].rows[r];
+        EXPECT_EQ(row[0].AsString(), "Caña & <té>");
+        EXPECT_EQ(row[1].Type(), vb::VarType::Double);
+        EXPECT_TRUE(row[2].IsEmpty());
+    }
+    for (std::size_t r : {1u, 3u}) {
+        const auto& row = sheets[0].rows[r];
+        EXPECT_EQ(vb::CDbl(row[1]), 1.25);
+        ASSERT_EQ(row[2].Type(), vb::VarType::Date);
+        EXPECT_EQ(vb::CDate(row[2]), vb::FromParts({2024, 1, 5, 10, 30, 0}));
+        EXPECT_EQ(row[3].Type(), vb::VarType::Boolean);
+        EXPECT_TRUE(vb::CBool(row[3]));
+    }
+    EXPECT_EQ(vb::CDbl(sheets[1].rows[1][0]), 1.25);
 
     // dBase: the folder is the database and the table its .dbf file.
     const std::string folder = PathOf("");
