@@ -79,7 +79,10 @@ TEST_F(Semaforos, NeverHeldByTwoProcesses) {
         waitpid(h, &estado, 0);
         EXPECT_TRUE(WIFEXITED(estado));
         EXPECT_NE(WEXITSTATUS(estado), 3) << "two processes held the semaphore";
-        EXPECT_NE(WEXITSTATUS(estado), 4);
+        // 0 or 5 (never got it under contention) are the only clean ends; anything
+        // else is a failure inside the child, a sanitizer report included.
+        const int codigo = WEXITSTATUS(estado);
+        EXPECT_TRUE(codigo == 0 || codigo == 5) << "child ended with " << codigo;
     }
 }
 
