@@ -11,6 +11,11 @@
 #include "platform/vb/VbError.h"
 #include "util/CollEx.h"
 
+namespace vb {
+// Parameter names in test output: the locale's name, not its bytes.
+inline void PrintTo(const Locale& l, std::ostream* os) { *os << l.name; }
+}  // namespace vb
+
 namespace {
 
 using modGFC::gfc_ValorNumerico;
