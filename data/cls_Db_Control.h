@@ -192,10 +192,11 @@ public:
     void GenerarTablaRapidaFromCol(std::string_view tabla, std::string_view id, const CollEx& filas);
 
     // --- export -----------------------------------------------------------------------------
-    // Writes the rows of sql to a tab-separated text (kind 32) or into a table of another
-    // database file (any kind without a connect string); path comes back adjusted. The
-    // workbook and dBase kinds (2, 4, 16, 64) are not written by this build: they are
-    // refused and logged. Never raises.
+    // Writes the rows of sql to a tab-separated text (kind 32), a workbook sheet (kinds 2
+    // and 16, and 64 with a workbook connect string; the content is an .xlsx workbook
+    // whatever the name), a dBase III table (kind 4: path is the folder, tabla the file)
+    // or a table of another database file (any other kind); path comes back adjusted. An
+    // existing sheet or table is told to the user and appended to. Never raises.
     void ExportarHacia(std::string_view sql, std::string& path, std::string_view tabla, std::int32_t tipo,
                        std::string_view connect = {});
     // A flat XML-like text of the rows; errors (a Null value) reach the caller.

@@ -1,4 +1,5 @@
-// cls_Db_Control: export of a query's rows to a text file, another database, or XML text.
+// cls_Db_Control: export of a query's rows to a text file, a workbook, a dBase table,
+// another database, or XML text.
 #include <filesystem>
 #include <fstream>
 
@@ -65,26 +66,29 @@ void cls_Db_Control::ExportarHacia(std::string_view sql, std::string& path, std:
             const std::string nombre = modGFArch::gfArch_NombreArchivo(path);
             if (carpeta.size() + 1 + 8 <= 64) path = carpeta + "/" + nombre.substr(nombre.size() - (64 - carpeta.size() - 1));
         }
-        modGFArchFunciones::gfArch_CrearCarpetas(path, true);
-        if (!connect.empty()) {
-            // Workbooks and dBase files need writers this build does not have.
-            vb::ReportTrapped("cls_Db_Control::ExportarHacia",
-                              vb::VbError(jet::err::kOperationNotSupported, "exportación a " + connect + " no disponible"));
-            return;
-        }
-        const std::string tabla(tabla0);
-        try {
-            auto nueva = jet::DBEngine::Default().CreateDatabase(path, kLocale);
-            nueva->Close();
-        } catch (...) {
+        // A dBase "database" is the folder that holds the table's file, so the whole path is
+        // made; the other kinds name a file.
+        modGFArchFunciones::gfArch_CrearCarpetas(path, tipo != 4);
+        // The table (sheet) name in brackets, so a name with blanks stays one name.
+        const std::string tabla = "[" + std::string(tabla0) + "]";
+        // Path and connect string go in as quoted literals: an apostrophe in a folder name
+        // stays part of the name.
+        const std::string destino =
+            " In " + jet::QuoteLiteral(path) + (connect.empty() ? std::string() : " " + jet::QuoteLiteral(connect));
+        if (connect.empty()) {
+            try {
+                auto nueva = jet::DBEngine::Default().CreateDatabase(path, kLocale);
+                nueva->Close();
+            } catch (...) {
+            }
         }
         ResultadoSQL r;
-        ExecuteSQL("select *  INTO " + tabla + " In " + jet::QuoteLiteral(path) + "  from FDPTmpXLS", &r);
+        ExecuteSQL("select *  INTO " + tabla + destino + "  from FDPTmpXLS", &r);
         if (r.fallo && r.numero == jet::err::kTableExists) {
             Servicios::PeticionMsgBox q;
             q.texto = "La hoja ya existe en este archivo excell, borrela o indique otra hoja distinta";
             Servicios::MsgBox(q);
-            ExecuteSQL("INSERT INTO " + tabla + " In " + jet::QuoteLiteral(path) + " select *  from FDPTmpXLS");
+            ExecuteSQL("INSERT INTO " + tabla + destino + "  select *  from FDPTmpXLS");
         }
     } catch (const vb::VbError& e) {
         vb::ReportTrapped("cls_Db_Control::ExportarHacia", e);
