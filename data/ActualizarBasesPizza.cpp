@@ -7,7 +7,7 @@
 #include "app/config/RutasEmpresa.h"
 #include "data/BloqueoBase.h"
 #include "data/cls_Db_Control.h"
-#include "platform/jet/Connection.h"
+#include "platform/jet/DBEngine.h"
 #include "platform/vb/OleDate.h"
 #include "platform/vb/VbError.h"
 #include "util/Servicios.h"
@@ -53,23 +53,22 @@ bool CopiaEnLinea(std::string_view origen, std::string_view destino) {
     fs::create_directories(dst.parent_path(), ec);
     fs::remove(temp, ec);
     try {
-        jet::ConnectionOptions o;
-        o.read_only = true;
-        o.busy_timeout_ms = 5000;
-        auto c = jet::OpenSqliteConnection(src, o);
-        c->CompactInto(temp);
+        // One consistent read of the source, whoever else holds it open or is writing.
+        jet::DBEngine::Default().CopyDatabase(src.string(), temp.string());
     } catch (const vb::VbError& e) {
         vb::ReportTrapped("ActualizarBasesPizza::CopiaEnLinea", e);
         fs::remove(temp, ec);
         return false;
     }
+    // The target's journal files belong to its old contents and must not be replayed
+    // onto the new ones.
+    fs::remove(dst.string() + "-wal", ec);
+    fs::remove(dst.string() + "-shm", ec);
     fs::rename(temp, dst, ec);
     if (ec) {
         fs::remove(temp, ec);
         return false;
     }
-    fs::remove(dst.string() + "-wal", ec);
-    fs::remove(dst.string() + "-shm", ec);
     return true;
 }
 
@@ -184,17 +183,9 @@ void Comprobar_Base_Y_Recuperar(std::string_view clave, std::string_view ruta) {
         q.estilo = 276;
         q.timeout_segundos = 10;
         if (Servicios::MsgBox(q) != Servicios::kRespuestaSi) return;
-        // The damaged file is replaced in one step; its journal files go with it.
-        const std::string temp = p + ".tlrrecupera";
-        fs::copy_file(copia, temp, fs::copy_options::overwrite_existing, ec);
-        if (ec) return;
-        fs::rename(temp, p, ec);
-        if (ec) {
-            fs::remove(temp, ec);
-            return;
-        }
-        fs::remove(p + "-wal", ec);
-        fs::remove(p + "-shm", ec);
+        // The damaged file is replaced in one step by a checked copy; its journal files
+        // go with it.
+        CopiaEnLinea(copia, p);
     } catch (...) {
     }
 }

@@ -14,6 +14,9 @@
 #include "platform/vb/Currency.h"
 
 class ArchivoINI;
+class DefinicionImpresora;
+class DisenoTicket;
+struct Cadenas_Ticket;
 
 namespace ArchINI {
 
@@ -108,5 +111,18 @@ void Cargar_Cadenas_Alquiler();
 // The screen-saver flag and the mail account; the account password lives in the
 // secrets file, never in the INI file.
 void Cargar_Grabar_Cuenta_Correo(ArchivoINI& ini);
+
+// A ticket template set made from the layout generated last: for the main ticket
+// printer (ticket true: section CADENAS, printer definition 1) or the handheld order
+// printer (false: CADENAS_COMANDEROS, definition 9). Everything is asked of the layout
+// and built first; then the invoice texts, the option Opt_No_Separar_Cuerpo and the
+// whole set are written to the main INI file as one group, and only after that are the
+// record, the invoice texts in memory and the printer's carriage width changed. An
+// error (of the layout or of the file) reaches the caller with the file and the
+// record as they were.
+void Cargar_Cadenas_Documento(Cadenas_Ticket& cadenas, DisenoTicket& diseno, bool ticket);
+// Sets the carriage width (characters per line) of a printer definition; installed by
+// the printers layer. Empty: the width is not kept.
+inline std::function<void(DefinicionImpresora& impresora, std::int32_t caracteres)> PonerCaracteresCarro;
 
 }  // namespace ArchINI

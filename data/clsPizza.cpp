@@ -8,6 +8,7 @@
 #include "platform/vb/OleDate.h"
 #include "platform/vb/Strings.h"
 #include "util/modGFApp.h"
+#include "util/modGFArch.h"
 #include "util/modGFArchFunciones.h"
 
 using namespace ActualizarBasesPizza;
@@ -31,6 +32,23 @@ std::string clsPizza::ArchivoTPVact(std::string_view nombre) {
 
 void clsPizza::Actualizar(int tipo, const std::string& ruta) {
     if (Esquema.Actualizar) Esquema.Actualizar(tipo, ruta);
+}
+
+void clsPizza::RutasDesdeINI(const std::string& ini) {
+    const std::string carpeta = modGFArch::RutaNativa(ini).parent_path().string() + "/";
+    const auto pos = vb::UCase(carpeta).find("/DATA/");
+    if (pos == std::string::npos || pos == 0) return;
+    const std::string base = carpeta.substr(0, pos);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(base, ec)) return;
+    if (Establecer_Rutas) {
+        Establecer_Rutas(base, carpeta);
+        return;
+    }
+    if (std::filesystem::path(Mod_Global_Ferolt::Ruta_Empresa(false)) == std::filesystem::path(carpeta).parent_path())
+        return;
+    Mod_Global_Ferolt::Establecer_Carpeta_Empresa(std::filesystem::path(carpeta).parent_path());
+    Mod_Global_Ferolt::Reiniciar_INI();
 }
 
 void clsPizza::Preparar(std::shared_ptr<cls_Db_Control>& rol, const std::string& P, std::int32_t intervalo, int tipo,
@@ -65,7 +83,10 @@ bool clsPizza::Inicializar(std::string_view ini0, bool revisar, std::int32_t* ca
     std::string I(ini0);
     // An INI path under "<root>/data/" names the program's root folders; without one the
     // folders stay as they are.
-    if (I.empty() || I == "-") I = Mod_Global_Ferolt::Ruta_INI("-");
+    if (I.empty() || I == "-")
+        I = Mod_Global_Ferolt::Ruta_INI("-");
+    else
+        RutasDesdeINI(I);
     std::string J(ini_router);
     if (J.empty()) J = Mod_Global_Ferolt::Ruta_INI_Principal();
     m_eleccion_moneda = true;

@@ -69,6 +69,11 @@ public:
     static inline std::function<int(const std::string& titulo, const std::string& pregunta)> SeleccionarEntre3;
     // Ends the program at once (choice 2). Default: nothing; Inicializar stops.
     static inline std::function<void()> FinalizarAplicacion;
+    // Sets the program's root folders from a main INI path that lies under a "data"
+    // folder: base is the part before that folder, carpeta_ini the INI file's folder.
+    // Installed by the start-up shell; empty: the company folder becomes carpeta_ini
+    // (the main INI file lives in the company folder).
+    static inline std::function<void(const std::string& base, const std::string& carpeta_ini)> Establecer_Rutas;
 
     // Always False. carga gains the bit 0x100. Errors of the configuration or of a
     // schema upgrade reach the caller; the roles prepared before stay open.
@@ -117,6 +122,8 @@ private:
     void Preparar(std::shared_ptr<cls_Db_Control>& rol, const std::string& ruta, std::int32_t intervalo, int tipo,
                   bool actualizar_otra_vez, bool trazar = false);
     void Actualizar(int tipo, const std::string& ruta);
+    // The root folders from a main INI path under a "data" folder (see Establecer_Rutas).
+    static void RutasDesdeINI(const std::string& ini);
     void Crear_Filas_Por_Defecto(cls_Db_Control& db);
 
     std::shared_ptr<cls_Db_Control> m_tpv, m_mesas, m_ventas, m_ventas_p, m_clientes, m_almacenes, m_salones,

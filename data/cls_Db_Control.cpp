@@ -1,7 +1,12 @@
 // cls_Db_Control: opening, paths, execution, temporary databases and the end of the object.
 #include "data/cls_Db_Control.h"
 
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -20,6 +25,12 @@
 #include "util/modGFC_SQL.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+// Memory file systems (statfs magic numbers).
+constexpr unsigned long kTmpfs = 0x01021994;
+constexpr unsigned long kRamfs = 0x858458f6;
+}  // namespace
 using namespace modGFArchFunciones;
 
 namespace {
@@ -403,11 +414,38 @@ jet::RecordsetRef cls_Db_Control::OpenRSDAO(std::string_view sql, jet::Recordset
     }
 }
 
-void cls_Db_Control::OpenDBTemporal(std::string_view prefijo, bool conservar, bool exclusivo, bool) {
-    // No RAM drive is looked for: the temporary folder already lives where the system
-    // keeps its temporary files.
-    std::string carpeta = Servicios::Ruta_Temporal() + "temp/";
-    gfArch_CrearCarpetas(carpeta, false);
+std::string cls_Db_Control::CarpetaRAM() {
+    auto en_memoria = [](const std::string& carpeta) {
+        struct statfs fs_info {};
+        if (::statfs(carpeta.c_str(), &fs_info) != 0) return false;
+        const auto tipo = static_cast<unsigned long>(fs_info.f_type);
+        return (tipo == kTmpfs || tipo == kRamfs) && ::access(carpeta.c_str(), W_OK | X_OK) == 0;
+    };
+    // Our own folder in a shared memory file system: made private, and used only when
+    // it is a real folder of this user (nobody else may have planted it or a link).
+    auto propia = [](const std::string& carpeta) {
+        ::mkdir(carpeta.c_str(), 0700);
+        struct stat st {};
+        return ::lstat(carpeta.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+               (st.st_mode & 077) == 0;
+    };
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && en_memoria(runtime)) {
+        const std::string carpeta = std::string(runtime) + "/tillora";
+        if (propia(carpeta)) return carpeta + "/";
+    }
+    if (en_memoria("/dev/shm")) {
+        const std::string carpeta = "/dev/shm/tillora-" + std::to_string(::getuid());
+        if (propia(carpeta)) return carpeta + "/";
+    }
+    return {};
+}
+
+void cls_Db_Control::OpenDBTemporal(std::string_view prefijo, bool conservar, bool exclusivo, bool ram) {
+    std::string carpeta = ram ? CarpetaRAM() : std::string();
+    if (carpeta.empty()) {
+        carpeta = Servicios::Ruta_Temporal() + "temp/";
+        gfArch_CrearCarpetas(carpeta, false);
+    }
     std::string ruta = modGFArch::gfArch_UnirRuta(carpeta, std::string(prefijo) + modGFC::gfc_NuevoGUID(false) + ".tlr");
     OpenDatabase(ruta, 0, nullptr, true, true, exclusivo, false, false, false, true);
     m_borrar_al_final = !conservar;

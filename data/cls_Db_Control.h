@@ -90,9 +90,13 @@ public:
     std::shared_ptr<clsRSControl> OpenRecordset(std::string_view sql);
     // None when it cannot be opened; records nothing.
     jet::RecordsetRef OpenRSDAO(std::string_view sql, jet::RecordsetType tipo = jet::RecordsetType::Dynaset);
-    // A new file "<prefijo><decimal GUID>.tlr" in the program's temporary folder.
+    // A new file "<prefijo><decimal GUID>.tlr" in the program's temporary folder; with
+    // ram in CarpetaRAM() when there is one.
     void OpenDBTemporal(std::string_view prefijo = "tmpDB", bool conservar = false, bool exclusivo = false,
                         bool ram = false);
+    // A private folder (with its final '/') on a memory file system for temporary
+    // databases: under $XDG_RUNTIME_DIR, else under /dev/shm; empty when neither is one.
+    static std::string CarpetaRAM();
     // True when deleting the files the name or pattern names raised no error.
     static bool KillNoErr(std::string_view patron);
 

@@ -6,6 +6,7 @@
 #include "app/config/Mod_Registro.h"
 #include "data/ActualizarBasesPizza.h"
 #include "data/BloqueoBase.h"
+#include "platform/jet/Connection.h"
 #include "platform/vb/Convert.h"
 
 class Mantenimiento : public BasePrueba {
@@ -157,4 +158,49 @@ TEST_F(Mantenimiento, CopiasRotativasDeUnaBaseAbiertaYRecuperacion) {
     ActualizarBasesPizza::Comprobar_Base_Y_Recuperar(p, p);
     EXPECT_TRUE(ActualizarBasesPizza::Verificar_Formato_Base(p, false));
     EXPECT_EQ(Filas("tpv.mdb"), 6);
+}
+
+TEST_F(Mantenimiento, CopiaEnLineaConEscrituraSinConfirmarYDiarioSinVolcar) {
+    const std::string p = R("viva.mdb");
+    Crear("viva.mdb", 10);
+    int listo[2], seguir[2];
+    ASSERT_EQ(::pipe(listo), 0);
+    ASSERT_EQ(::pipe(seguir), 0);
+    // Another terminal: committed rows still only in its journal (it keeps the file
+    // open, so nothing is folded back), and a transaction it has not committed.
+    pid_t hijo = EnHijo([&] {
+        auto db = Abrir("viva.mdb");
+        for (int i = 100; i < 105; ++i) db->ExecuteSQL("Insert Into T (a, b) Values (" + std::to_string(i) + ", 'x')");
+        jet::ConnectionOptions o;
+        auto otra = jet::OpenSqliteConnection(p, o);
+        otra->Exec("BEGIN IMMEDIATE");
+        otra->Exec("INSERT INTO T (a, b) VALUES (999, 'sin confirmar')");
+        char c = 1;
+        if (::write(listo[1], &c, 1) != 1 || ::read(seguir[0], &c, 1) != 1) return 3;
+        otra->Exec("ROLLBACK");
+        return 0;
+    });
+    char c = 0;
+    ASSERT_EQ(::read(listo[0], &c, 1), 1);
+    EXPECT_GT(std::filesystem::file_size(p + "-wal"), 0u);
+    const std::string copia = R("copias/viva.mdb");
+    { std::ofstream(copia + "-wal") << "diario viejo de la copia anterior"; }
+    const bool hecha = ActualizarBasesPizza::CopiaEnLinea(p, copia);
+    ASSERT_EQ(::write(seguir[1], &c, 1), 1);
+    ASSERT_EQ(Esperar(hijo), 0);
+    for (int fd : {listo[0], listo[1], seguir[0], seguir[1]}) ::close(fd);
+    ASSERT_TRUE(hecha);
+    EXPECT_FALSE(std::filesystem::exists(copia + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(copia + ".tlrcopia"));
+    // The copy stands alone: the committed rows, not the uncommitted one.
+    jet::ConnectionOptions ro;
+    ro.read_only = true;
+    auto c2 = jet::OpenSqliteConnection(copia, ro);
+    auto st = c2->Prepare("SELECT count(*), sum(a = 999) FROM T");
+    ASSERT_TRUE(st->Step());
+    EXPECT_EQ(st->Int64(0), 15);  // ten made by the fixture, five by the other terminal
+    EXPECT_EQ(st->Int64(1), 0);
+    // A missing source leaves an earlier copy as it was.
+    EXPECT_FALSE(ActualizarBasesPizza::CopiaEnLinea(R("nada.mdb"), copia));
+    EXPECT_TRUE(ActualizarBasesPizza::Verificar_Formato_Base(copia, false));
 }

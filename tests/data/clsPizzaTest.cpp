@@ -107,3 +107,46 @@ TEST_F(Pizza, MesasInalcanzablesPreguntaHastaAbrirLaLocal) {
     EXPECT_TRUE(pizza.DBMesas()->DBActual());
     EXPECT_EQ(pizza.DBMesas()->DBActual()->File().filename(), "Mesas.mdb");
 }
+
+TEST_F(Pizza, CarpetasRaizDesdeLaRutaDelINI) {
+    std::vector<std::pair<std::string, std::string>> llamadas;
+    clsPizza::Establecer_Rutas = [&](const std::string& base, const std::string& carpeta) {
+        llamadas.emplace_back(base, carpeta);
+    };
+    struct Caso {
+        std::string ini;
+        std::string base;  // empty: the folders are left alone
+    };
+    std::filesystem::create_directories(m_raiz / "raiz/Data/Empresa 2");
+    const Caso casos[] = {
+        {R("raiz/Data/Empresa 2/rovor.ini"), R("raiz")},
+        {R("raiz\\DATA\\Empresa 2\\rovor.ini"), R("raiz")},
+        {R("otra/rovor.ini"), ""},
+        {R("noexiste/data/E/rovor.ini"), ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ini);
+        llamadas.clear();
+        clsPizza pizza;
+        std::int32_t carga = 0;
+        pizza.Inicializar(c.ini, false, &carga);
+        if (c.base.empty()) {
+            EXPECT_TRUE(llamadas.empty());
+        } else {
+            ASSERT_EQ(llamadas.size(), 1u);
+            EXPECT_EQ(llamadas[0].first, c.base);
+            EXPECT_EQ(llamadas[0].second, R("raiz/Data/Empresa 2/"));
+        }
+    }
+    // Without the shell's own setting, the company folder becomes the INI file's folder.
+    clsPizza::Establecer_Rutas = nullptr;
+    const std::string empresa = Mod_Global_Ferolt::Ruta_Empresa(false);
+    {
+        clsPizza pizza;
+        std::int32_t carga = 0;
+        pizza.Inicializar(R("raiz/Data/Empresa 2/rovor.ini"), false, &carga);
+    }
+    EXPECT_EQ(Mod_Global_Ferolt::Ruta_Empresa(false), R("raiz/Data/Empresa 2"));
+    Mod_Global_Ferolt::Establecer_Carpeta_Empresa(empresa);
+    Mod_Global_Ferolt::Reiniciar_INI();
+}
