@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +70,16 @@ std::string MakeFile(const std::string& name, int rows) {
     return path;
 }
 
+// The raw side's connection is set up as the layer sets up its own: one thread, so no
+// mutexes inside SQLite.
+sqlite3* RawOpen(const std::string& path) {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        std::abort();
+    }
+    return raw;
+}
+
 void BM_DynasetWalk(benchmark::State& state) {
     auto db = Engine().OpenDatabase(MakeFile("walk.mdb", kWalkRows));
     for (auto _ : state) {
@@ -101,8 +112,7 @@ BENCHMARK(BM_SnapshotWalk)->Unit(benchmark::kMillisecond);
 
 void BM_RawWalk(benchmark::State& state) {
     const std::string path = MakeFile("walk.mdb", kWalkRows);
-    sqlite3* raw = nullptr;
-    sqlite3_open(path.c_str(), &raw);
+    sqlite3* raw = RawOpen(path);
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(raw, "SELECT * FROM Lineas ORDER BY Id", -1, &st, nullptr);
@@ -143,15 +153,67 @@ void BM_DynasetAddNewUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_DynasetAddNewUpdate);
 
+// The bodies of the insert and keyed-select loops, each also wrapped in a function of
+// its own ("...Once") that bench/jet/callgrind.sh counts the instructions of. The first
+// call of each body, which translates and prepares, goes to the body itself, outside
+// what is counted: the counts are those of a statement run again, on both sides.
+const char* const kInsertJet =
+    "INSERT INTO Lineas (Numero, ArtNombre, Cantidad, Precio, Fecha) "
+    "VALUES ('12', 'Caña', 2, 1.5, '2026/12/17 10:30:00')";
+const char* const kInsertRaw =
+    "INSERT INTO Lineas (Numero, ArtNombre, Cantidad, Precio, Fecha) "
+    "VALUES ('12', 'Caña', 2, 1.5, 46373.4375)";
+const char* const kKeyedSelect = "SELECT ArtNombre, Precio FROM Lineas WHERE Id = 2500";
+
+void LayerInsert(jet::Database& db) { db.Execute(kInsertJet); }
+
+// The raw side keeps its statement prepared, as a C program that runs one text many
+// times does, and checks the outcome of each call as the layer does.
+void RawInsert(sqlite3_stmt* st) {
+    if (sqlite3_step(st) != SQLITE_DONE) std::abort();
+    sqlite3_reset(st);
+    benchmark::DoNotOptimize(sqlite3_changes64(sqlite3_db_handle(st)));
+}
+
+void LayerKeyedSelect(jet::Database& db) {
+    auto rs = db.OpenRecordset(kKeyedSelect, jet::RecordsetType::Snapshot);
+    benchmark::DoNotOptimize(rs->Value(0));
+    benchmark::DoNotOptimize(rs->Value(1));
+}
+
+// Reads what a snapshot reads: every column of every row (text and amount), to the end.
+void RawKeyedSelect(sqlite3_stmt* st) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        benchmark::DoNotOptimize(std::string(reinterpret_cast<const char*>(text),
+                                             static_cast<std::size_t>(sqlite3_column_bytes(st, 0))));
+        benchmark::DoNotOptimize(sqlite3_column_double(st, 1));
+    }
+    if (rc != SQLITE_DONE) std::abort();
+    sqlite3_reset(st);
+}
+
+[[gnu::noinline]] void LayerInsertOnce(jet::Database& db) { LayerInsert(db); }
+[[gnu::noinline]] void RawInsertOnce(sqlite3_stmt* st) { RawInsert(st); }
+[[gnu::noinline]] void LayerKeyedSelectOnce(jet::Database& db) { LayerKeyedSelect(db); }
+[[gnu::noinline]] void RawKeyedSelectOnce(sqlite3_stmt* st) { RawKeyedSelect(st); }
+
+sqlite3_stmt* RawPrepare(sqlite3* raw, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) != SQLITE_OK) std::abort();
+    return st;
+}
+
 // The same statement text each time through Execute: translated once, then cached.
 void BM_ExecuteInsert(benchmark::State& state) {
     auto db = Engine().OpenDatabase(MakeFile("exec.mdb", 0));
     auto ws = Engine().Workspaces(0);
     ws->BeginTrans();
+    LayerInsert(*db);
     std::int64_t n = 0;
     for (auto _ : state) {
-        db->Execute("INSERT INTO Lineas (Numero, ArtNombre, Cantidad, Precio, Fecha) "
-                    "VALUES ('12', 'Caña', 2, 1.5, '2026/12/17 10:30:00')");
+        LayerInsertOnce(*db);
         if (++n % 1000 == 0) {
             ws->CommitTrans();
             ws->BeginTrans();
@@ -164,21 +226,16 @@ BENCHMARK(BM_ExecuteInsert);
 
 void BM_RawInsert(benchmark::State& state) {
     const std::string path = MakeFile("raw.mdb", 0);
-    sqlite3* raw = nullptr;
-    sqlite3_open(path.c_str(), &raw);
+    sqlite3* raw = RawOpen(path);
     sqlite3_exec(raw, "PRAGMA journal_mode=WAL; BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = RawPrepare(raw, kInsertRaw);
+    RawInsert(st);
     std::int64_t n = 0;
     for (auto _ : state) {
-        // Prepared each time, as a statement text handed over at run time must be.
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "INSERT INTO Lineas (Numero, ArtNombre, Cantidad, Precio, Fecha) "
-                           "VALUES ('12', 'Caña', 2, 1.5, 46373.4375)",
-                           -1, &st, nullptr);
-        sqlite3_step(st);
-        sqlite3_finalize(st);
+        RawInsertOnce(st);
         if (++n % 1000 == 0) sqlite3_exec(raw, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
     }
+    sqlite3_finalize(st);
     sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(raw);
     state.SetItemsProcessed(state.iterations());
@@ -187,29 +244,32 @@ BENCHMARK(BM_RawInsert);
 
 void BM_KeyedSelect(benchmark::State& state) {
     auto db = Engine().OpenDatabase(MakeFile("walk.mdb", kWalkRows));
-    for (auto _ : state) {
-        auto rs = db->OpenRecordset("SELECT ArtNombre, Precio FROM Lineas WHERE Id = 2500", jet::RecordsetType::Snapshot);
-        benchmark::DoNotOptimize(rs->Value(0));
-    }
+    LayerKeyedSelect(*db);
+    for (auto _ : state) LayerKeyedSelectOnce(*db);
 }
 BENCHMARK(BM_KeyedSelect);
 
 void BM_RawKeyedSelect(benchmark::State& state) {
     const std::string path = MakeFile("walk.mdb", kWalkRows);
-    sqlite3* raw = nullptr;
-    sqlite3_open(path.c_str(), &raw);
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT ArtNombre, Precio FROM Lineas WHERE Id = 2500", -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-        // A snapshot holds its whole result, so it steps on to the end: the same here.
-        while (sqlite3_step(st) == SQLITE_ROW) {
-        }
-        sqlite3_finalize(st);
-    }
+    sqlite3* raw = RawOpen(path);
+    sqlite3_stmt* st = RawPrepare(raw, kKeyedSelect);
+    RawKeyedSelect(st);
+    for (auto _ : state) RawKeyedSelectOnce(st);
+    sqlite3_finalize(st);
     sqlite3_close(raw);
 }
 BENCHMARK(BM_RawKeyedSelect);
+
+// What taking a prepared statement out of the connection's cache and giving it back
+// costs (the text is the keyed select's).
+void BM_StatementCacheHit(benchmark::State& state) {
+    auto db = Engine().OpenDatabase(MakeFile("walk.mdb", kWalkRows));
+    for (auto _ : state) {
+        auto st = db->Conn().Prepare(kKeyedSelect);
+        benchmark::DoNotOptimize(st.get());
+    }
+}
+BENCHMARK(BM_StatementCacheHit);
 
 // A dynaset opens with a first page of keys and reads the rest as moves need them.
 void BM_LargeDynasetFirst50(benchmark::State& state) {

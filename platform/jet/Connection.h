@@ -28,6 +28,11 @@ struct ResultColumn {
     std::string origin_schema;  // "main" or the alias of an attached file
 };
 
+// What a layer above keeps with a compiled statement (see Statement::Note).
+struct StatementNote {
+    virtual ~StatementNote() = default;
+};
+
 class Statement {
 public:
     virtual ~Statement() = default;
@@ -42,6 +47,13 @@ public:
     virtual vb::Variant Value(int index) const = 0;             // 0-based, current row
     virtual std::int64_t Int64(int index) const = 0;
     virtual bool IsNull(int index) const = 0;
+
+    // What the layer above worked out about this statement's result (its fields), kept
+    // with the compiled statement while it waits in the connection's cache for the next
+    // use of the same text. nullptr before anything was kept, and again once the engine
+    // has compiled the statement afresh (the schema of a file it reads changed).
+    virtual const std::shared_ptr<const StatementNote>& Note() const = 0;
+    virtual void Note(std::shared_ptr<const StatementNote> note) = 0;
 };
 
 struct ConnectionOptions {
@@ -55,6 +67,11 @@ class Connection {
 public:
     virtual ~Connection() = default;
 
+    // A compiled statement for sql (its first statement). Texts run again are compiled
+    // once: a statement goes back to the connection's cache when it is destroyed, reset
+    // and without bindings, and comes out again for the same text. A statement in use is
+    // its holder's alone (two holders of one text hold two statements). Raises what
+    // compiling raises (3078 unknown table, 3075 syntax...).
     virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
     // Runs one or more statements that return no rows.
     virtual void Exec(std::string_view sql) = 0;
@@ -72,6 +89,15 @@ public:
     // True when the file lives on a network file system and is therefore held exclusively.
     virtual bool OnNetworkFileSystem() const = 0;
     virtual void SetBusyTimeout(int milliseconds) = 0;
+
+    // Changes whenever the layer changes, or undoes, what it knows of the schema through
+    // this connection (its catalogue of Jet types and rules); a Note records it, so
+    // that a description made before such a change is not used after it.
+    std::uint64_t SchemaEpoch() const { return m_schema_epoch; }
+    void SchemaEpochChanged() { ++m_schema_epoch; }
+
+private:
+    std::uint64_t m_schema_epoch = 0;
 };
 
 // Opens (or with options.create makes) a SQLite database file, with the Jet functions,

@@ -292,7 +292,7 @@ void Database::RunSelectInto(const sql::Translation& t, const std::vector<vb::Va
         throw;
     }
     m_catalogue->Invalidate();
-    ++m_context.generation;
+    SchemaChanged();
     if (m_tabledefs && schema.empty()) m_tabledefs->Refresh();  // as after CREATE TABLE
 }
 
@@ -380,7 +380,7 @@ void Database::RunDdl(const sql::Translation& t) {
     default:
         break;
     }
-    ++m_context.generation;
+    SchemaChanged();
     if (m_tabledefs) m_tabledefs->Refresh();
 }
 
@@ -461,7 +461,7 @@ QueryDefRef Database::CreateQueryDef(std::string_view name, std::string_view jet
     if (!name.empty()) {
         if (!jet_sql.empty()) Translate(jet_sql);  // a bad text is refused before it is stored
         m_catalogue->SaveQuery(name, jet_sql);
-        ++m_context.generation;
+        SchemaChanged();
         if (m_querydefs) m_querydefs->Refresh();
     }
     return qd;
@@ -503,7 +503,7 @@ void Database::Close() {
 void Database::SchemaRolledBack() {
     if (!m_connection) return;
     m_catalogue->Invalidate();
-    ++m_context.generation;
+    SchemaChanged();
     if (m_tabledefs) m_tabledefs->Refresh();
 }
 
@@ -549,7 +549,7 @@ void Database::RollbackLevel(int level) {
         m_connection->Exec("ROLLBACK TO " + name + "; RELEASE " + name);
     }
     m_catalogue->Invalidate();
-    ++m_context.generation;
+    SchemaChanged();
 }
 
 }  // namespace jet

@@ -73,8 +73,12 @@ public:
     Catalogue& Cat();
     sql::Translation Translate(std::string_view jet_sql);
     const sql::TranslateContext& Context() const { return m_context; }
-    // Cached translations made before a schema change are not used again.
-    void SchemaChanged() { ++m_context.generation; }
+    // Cached translations, and descriptions of results kept with compiled statements,
+    // made before a schema change are not used again.
+    void SchemaChanged() {
+        ++m_context.generation;
+        if (m_connection) m_connection->SchemaEpochChanged();
+    }
     void Track(const RecordsetRef& rs);
     void Untrack(const Recordset* rs);
     // Joins the workspace's open transaction levels (called when opened inside one).

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <typeinfo>
 
 #include "platform/jet/Database.h"
 #include "platform/jet/JetErrors.h"
@@ -148,6 +149,8 @@ void BindAll(Statement& st, const std::vector<vb::Variant>& values) {
 
 Recordset::Recordset(const DatabaseRef& db, RecordsetSource source, RecordsetType type, int options)
     : m_db(db), m_source(std::move(source)), m_type(type), m_options(options) {
+    static const auto no_columns = std::make_shared<const std::vector<Column>>();
+    m_columns = no_columns;
     if (m_type == RecordsetType::ForwardOnly || (m_options & option::kForwardOnly)) m_type = RecordsetType::Snapshot;
     if (m_type == RecordsetType::Default) m_type = RecordsetType::Dynaset;
 }
@@ -172,9 +175,35 @@ RecordsetRef Recordset::OpenTable(const DatabaseRef& db, const TableInfo& table,
     return Open(db, std::move(s), RecordsetType::Table, options);
 }
 
-void Recordset::DescribeColumns(const Statement& st, int first) {
-    m_columns.clear();
-    m_columns.reserve(static_cast<std::size_t>(std::max(0, st.ColumnCount() - first)));
+// The fields of a result, as worked out from the catalogue for one compiled statement;
+// kept with the statement (Statement::Note) so that the same text opened again is not
+// described again. What else the description depends on is kept beside it and compared.
+struct Recordset::Description final : StatementNote {
+    std::uint64_t epoch = 0;
+    int first = 0;
+    bool read_only = false;
+    bool keyed = false;
+    std::string base_table;
+    std::string base_schema;
+    std::vector<std::optional<JetType>> column_types;
+    std::shared_ptr<const std::vector<Column>> columns;
+};
+
+void Recordset::DescribeColumns(Statement& st, int first) {
+    m_fields_ready = false;
+    const std::uint64_t epoch = m_db->Conn().SchemaEpoch();
+    const bool read_only = (m_options & option::kReadOnly) != 0;
+    if (const auto& note = st.Note(); note && typeid(*note) == typeid(Description)) {
+        const auto& d = static_cast<const Description&>(*note);
+        if (d.epoch == epoch && d.first == first && d.read_only == read_only && d.keyed == m_source.keyed &&
+            d.base_table == m_source.base_table && d.base_schema == m_source.base_schema &&
+            d.column_types == m_source.column_types) {
+            m_columns = d.columns;
+            return;
+        }
+    }
+    auto columns = std::make_shared<std::vector<Column>>();
+    columns->reserve(static_cast<std::size_t>(std::max(0, st.ColumnCount() - first)));
     // The tables the columns come from, each asked of its catalogue once. A statement
     // reads few tables, so a list searched in order costs less than a map.
     struct Origin {
@@ -238,9 +267,19 @@ void Recordset::DescribeColumns(const Statement& st, int first) {
                 col.info.size = -1;
             }
         }
-        m_columns.push_back(std::move(col));
+        columns->push_back(std::move(col));
     }
-    m_fields_ready = false;
+    m_columns = columns;
+    auto d = std::make_shared<Description>();
+    d->epoch = epoch;
+    d->first = first;
+    d->read_only = read_only;
+    d->keyed = m_source.keyed;
+    d->base_table = m_source.base_table;
+    d->base_schema = m_source.base_schema;
+    d->column_types = m_source.column_types;
+    d->columns = std::move(columns);
+    st.Note(std::move(d));
 }
 
 void Recordset::Load() {
@@ -276,10 +315,11 @@ void Recordset::Load() {
         BindAll(*st, m_source.parameters);
         bool more = st->Step();
         DescribeColumns(*st, first);
+        const int n = st->ColumnCount();
         for (; more; more = st->Step()) {
             std::vector<vb::Variant> row;
-            row.reserve(m_columns.size());
-            for (int i = first; i < st->ColumnCount(); ++i) row.push_back(st->Value(i));
+            row.reserve(m_columns->size());
+            for (int i = first; i < n; ++i) row.push_back(st->Value(i));
             m_rows.push_back(std::move(row));
             if (m_source.keyed) m_keys.push_back(st->Int64(0));
         }
@@ -320,7 +360,7 @@ void Recordset::LoadKeys(std::size_t wanted) {
 bool Recordset::Updatable() const {
     if (!m_db || !m_source.keyed || m_type == RecordsetType::Snapshot || (m_options & option::kReadOnly)) return false;
     if (!m_db->Updatable()) return false;
-    return std::any_of(m_columns.begin(), m_columns.end(), [](const Column& c) { return !c.origin.empty(); });
+    return std::any_of(m_columns->begin(), m_columns->end(), [](const Column& c) { return !c.origin.empty(); });
 }
 
 void Recordset::CheckOpen() const {
@@ -377,7 +417,7 @@ std::int64_t Recordset::KeyAt(std::int64_t position) const { return m_keys.at(st
 // the table when every column is one of its own, through the query otherwise.
 void Recordset::PrepareFetch() {
     m_fetch_table.reset();
-    const bool plain = !m_columns.empty() && std::none_of(m_columns.begin(), m_columns.end(),
+    const bool plain = !m_columns->empty() && std::none_of(m_columns->begin(), m_columns->end(),
                                                           [](const Column& c) { return c.origin.empty(); });
     m_fetch_full_query = !plain;
     m_fetch = m_db->Conn().Prepare(plain ? FetchSql()
@@ -393,18 +433,25 @@ std::string Recordset::BaseTableSql() const {
 // The table's own columns of a row, by row id; Null for computed columns.
 std::string Recordset::FetchSql() const {
     std::string cols;
-    for (const auto& c : m_columns) {
+    for (const auto& c : *m_columns) {
         cols += (cols.empty() ? "" : ", ") + (c.origin.empty() ? std::string("NULL") : QuoteIdentifier(c.origin));
     }
     return "SELECT " + cols + " FROM " + BaseTableSql() + " WHERE rowid = ?1";
 }
 
+bool Recordset::HoldsRows() const {
+    return m_type != RecordsetType::Table && (!m_source.keyed || m_type == RecordsetType::Snapshot);
+}
+
+const std::vector<vb::Variant>& Recordset::CurrentRow() const {
+    return HoldsRows() ? m_rows.at(static_cast<std::size_t>(m_position)) : m_current;
+}
+
 void Recordset::FetchCurrent() const {
     if (m_current_valid) return;
     if (m_type == RecordsetType::Table) return;  // read when it became current
-    if (!m_source.keyed || m_type == RecordsetType::Snapshot) {
-        m_current = m_rows.at(static_cast<std::size_t>(m_position));
-        m_current_valid = true;
+    if (HoldsRows()) {
+        m_current_valid = true;  // read from m_rows where it is (CurrentRow)
         return;
     }
     Statement& st = *m_fetch;
@@ -603,7 +650,7 @@ sql::Translation Recordset::TranslateOver(const std::string& jet_sql) const {
     sql::TranslateContext ctx = m_db->Context();
     ctx.identity = nullptr;  // the answers below belong to this recordset: never cached
     std::vector<std::pair<std::string, JetType>> fields;
-    for (const auto& c : m_columns) fields.emplace_back(c.info.name, c.info.type);
+    for (const auto& c : *m_columns) fields.emplace_back(c.info.name, c.info.type);
     auto base = ctx.column_type;
     ctx.column_type = [fields = std::move(fields), base](std::string_view table,
                                                          std::string_view column) -> std::optional<JetType> {
@@ -678,8 +725,8 @@ std::vector<std::pair<int, bool>> Recordset::IndexColumns() const {
     const IndexInfo* index = info ? info->Index(m_index_name) : nullptr;
     if (!index) return out;
     for (const auto& [name, desc] : index->fields) {
-        for (std::size_t i = 0; i < m_columns.size(); ++i) {
-            if (SameName(m_columns[i].info.name, name)) out.emplace_back(static_cast<int>(i), desc);
+        for (std::size_t i = 0; i < m_columns->size(); ++i) {
+            if (SameName((*m_columns)[i].info.name, name)) out.emplace_back(static_cast<int>(i), desc);
         }
     }
     return out;
@@ -688,7 +735,7 @@ std::vector<std::pair<int, bool>> Recordset::IndexColumns() const {
 std::string Recordset::OrderBy(bool reverse) const {
     std::string order;
     for (const auto& [col, desc] : m_index_columns) {
-        order += QuoteIdentifier(m_columns[static_cast<std::size_t>(col)].info.name);
+        order += QuoteIdentifier((*m_columns)[static_cast<std::size_t>(col)].info.name);
         order += (desc != reverse) ? " DESC, " : ", ";
     }
     order += reverse ? "rowid DESC" : "rowid";
@@ -707,7 +754,7 @@ std::string Recordset::Beyond(bool after, bool strict, const std::vector<vb::Var
     };
     std::vector<Key> keys;
     for (std::size_t i = 0; i < count && i < m_index_columns.size(); ++i) {
-        keys.push_back({QuoteIdentifier(m_columns[static_cast<std::size_t>(m_index_columns[i].first)].info.name),
+        keys.push_back({QuoteIdentifier((*m_columns)[static_cast<std::size_t>(m_index_columns[i].first)].info.name),
                         m_index_columns[i].second});
     }
     if (values.size() > keys.size()) keys.push_back({"rowid", false});
@@ -802,7 +849,7 @@ void Recordset::Seek(std::string_view comparison, const std::vector<vb::Variant>
     if (keys.empty() || keys.size() > m_index_columns.size()) Raise(err::kInvalidArgument, "Seek");
     std::vector<vb::Variant> values;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const ColumnInfo& c = m_columns[static_cast<std::size_t>(m_index_columns[i].first)].info;
+        const ColumnInfo& c = (*m_columns)[static_cast<std::size_t>(m_index_columns[i].first)].info;
         values.push_back(ToStored(c.type, 0, keys[i]));
     }
     std::vector<vb::Variant> binds;
@@ -811,7 +858,7 @@ void Recordset::Seek(std::string_view comparison, const std::vector<vb::Variant>
     if (comparison == "=") {
         for (std::size_t i = 0; i < values.size(); ++i) {
             const std::string name =
-                QuoteIdentifier(m_columns[static_cast<std::size_t>(m_index_columns[i].first)].info.name);
+                QuoteIdentifier((*m_columns)[static_cast<std::size_t>(m_index_columns[i].first)].info.name);
             if (!where.empty()) where += " AND ";
             if (values[i].IsNull()) {
                 where += name + " IS NULL";
@@ -851,12 +898,12 @@ jet::Fields& Recordset::Fields() {
     if (!m_fields_ready) {
         m_fields.m_items.clear();
         auto self = shared_from_this();
-        for (std::size_t i = 0; i < m_columns.size(); ++i) {
-            auto f = std::make_shared<Field>(m_columns[i].info.name, m_columns[i].info.type, 0);
-            f->m_info = m_columns[i].info;
+        for (std::size_t i = 0; i < m_columns->size(); ++i) {
+            auto f = std::make_shared<Field>((*m_columns)[i].info.name, (*m_columns)[i].info.type, 0);
+            f->m_info = (*m_columns)[i].info;
             if (f->m_info.size < 0) f->m_info.size = 0;
-            f->m_source_table = m_columns[i].origin.empty() ? std::string() : m_source.base_table;
-            f->m_source_field = m_columns[i].origin;
+            f->m_source_table = (*m_columns)[i].origin.empty() ? std::string() : m_source.base_table;
+            f->m_source_field = (*m_columns)[i].origin;
             f->m_recordset = self;
             f->m_column = static_cast<int>(i);
             m_fields.m_items.push_back(std::move(f));
@@ -867,8 +914,8 @@ jet::Fields& Recordset::Fields() {
 }
 
 int Recordset::ColumnIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        if (SameName(m_columns[i].info.name, name)) return static_cast<int>(i);
+    for (std::size_t i = 0; i < m_columns->size(); ++i) {
+        if (SameName((*m_columns)[i].info.name, name)) return static_cast<int>(i);
     }
     Raise(err::kItemNotFound, name);
 }
@@ -880,7 +927,7 @@ vb::Variant Recordset::Value(std::string_view name) const {
 
 vb::Variant Recordset::Value(int index) const {
     CheckOpen();
-    if (index < 0 || index >= static_cast<int>(m_columns.size())) Raise(err::kItemNotFound, std::to_string(index));
+    if (index < 0 || index >= static_cast<int>(m_columns->size())) Raise(err::kItemNotFound, std::to_string(index));
     return ColumnValue(index);
 }
 
@@ -890,7 +937,7 @@ void Recordset::SetValue(std::string_view name, const vb::Variant& value) {
 }
 
 vb::Variant Recordset::Shown(int column, const vb::Variant& stored) const {
-    const Column& c = m_columns[static_cast<std::size_t>(column)];
+    const Column& c = (*m_columns)[static_cast<std::size_t>(column)];
     if (c.info.size < 0) return stored;  // no Jet type: the engine's value
     return FromStored(c.info.type, stored);
 }
@@ -901,13 +948,13 @@ vb::Variant Recordset::ColumnValue(int column) const {
     CheckCurrent();
     FetchCurrent();
     if (m_current_deleted) Raise(err::kRecordDeleted);
-    return Shown(column, m_current.at(static_cast<std::size_t>(column)));
+    return Shown(column, CurrentRow().at(static_cast<std::size_t>(column)));
 }
 
 void Recordset::SetColumnValue(int column, const vb::Variant& value) {
     CheckOpen();
     if (m_edit_mode == jet::EditMode::None) Raise(err::kUpdateWithoutAddNewOrEdit);
-    const Column& c = m_columns[static_cast<std::size_t>(column)];
+    const Column& c = (*m_columns)[static_cast<std::size_t>(column)];
     if (c.origin.empty() || (c.info.attributes & attr::kAutoIncrField)) Raise(err::kCantUpdateField, c.info.name);
     m_buffer[static_cast<std::size_t>(column)] = ToStored(c.info.type, c.info.size, value);
     m_changed[static_cast<std::size_t>(column)] = true;
@@ -918,10 +965,10 @@ void Recordset::SetColumnValue(int column, const vb::Variant& value) {
 void Recordset::AddNew() {
     CheckOpen();
     if (!Updatable()) Raise(err::kCannotUpdateReadOnly, m_source.name);
-    m_buffer.assign(m_columns.size(), vb::Null);
-    m_changed.assign(m_columns.size(), false);
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        const Column& c = m_columns[i];
+    m_buffer.assign(m_columns->size(), vb::Null);
+    m_changed.assign(m_columns->size(), false);
+    for (std::size_t i = 0; i < m_columns->size(); ++i) {
+        const Column& c = (*m_columns)[i];
         if (c.origin.empty() || (c.info.attributes & attr::kAutoIncrField)) continue;
         m_buffer[i] = EvaluateDefault(ParseDefault(c.info.type, c.info.default_text));
         if (!m_buffer[i].IsNull()) m_changed[i] = true;
@@ -935,8 +982,8 @@ void Recordset::Edit() {
     CheckCurrent();
     FetchCurrent();
     if (m_current_deleted) Raise(err::kRecordDeleted);
-    m_buffer = m_current;
-    m_changed.assign(m_columns.size(), false);
+    m_buffer = CurrentRow();
+    m_changed.assign(m_columns->size(), false);
     m_edit_mode = jet::EditMode::InProgress;
 }
 
@@ -947,8 +994,8 @@ std::int64_t Recordset::CurrentKey() const {
 void Recordset::Update() {
     CheckOpen();
     if (m_edit_mode == jet::EditMode::None) Raise(err::kUpdateWithoutAddNewOrEdit);
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        const Column& c = m_columns[i];
+    for (std::size_t i = 0; i < m_columns->size(); ++i) {
+        const Column& c = (*m_columns)[i];
         if (c.origin.empty() || (c.info.attributes & attr::kAutoIncrField)) continue;
         if (c.info.required && m_buffer[i].IsNull()) Raise(err::kFieldCannotBeNull, c.info.name);
         if (IsTextType(c.info.type) && !c.info.allow_zero_length && m_buffer[i].IsString() &&
@@ -961,20 +1008,20 @@ void Recordset::Update() {
     std::string sql;
     if (m_edit_mode == jet::EditMode::Add) {
         std::string cols, marks;
-        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        for (std::size_t i = 0; i < m_columns->size(); ++i) {
             if (!m_changed[i]) continue;
             binds.push_back(m_buffer[i]);
-            cols += (cols.empty() ? "" : ", ") + QuoteIdentifier(m_columns[i].origin);
+            cols += (cols.empty() ? "" : ", ") + QuoteIdentifier((*m_columns)[i].origin);
             marks += (marks.empty() ? "?" : ", ?") + std::to_string(binds.size());
         }
         sql = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
                            : "INSERT INTO " + table + " (" + cols + ") VALUES (" + marks + ")";
     } else {
         std::string sets;
-        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        for (std::size_t i = 0; i < m_columns->size(); ++i) {
             if (!m_changed[i]) continue;
             binds.push_back(m_buffer[i]);
-            sets += (sets.empty() ? "" : ", ") + QuoteIdentifier(m_columns[i].origin) + " = ?" +
+            sets += (sets.empty() ? "" : ", ") + QuoteIdentifier((*m_columns)[i].origin) + " = ?" +
                     std::to_string(binds.size());
         }
         if (sets.empty()) {
@@ -1100,16 +1147,16 @@ vb::Variant Recordset::GetRows(std::int64_t rows) {
         FetchCurrent();
         if (!m_current_deleted) {
             std::vector<vb::Variant> row;
-            for (std::size_t i = 0; i < m_columns.size(); ++i) row.push_back(Shown(static_cast<int>(i), m_current[i]));
+            for (std::size_t i = 0; i < m_columns->size(); ++i) row.push_back(Shown(static_cast<int>(i), CurrentRow()[i]));
             taken.push_back(std::move(row));
         }
         MoveNext();
     }
     if (taken.empty()) return vb::Variant();
-    vb::VArray array({{0, static_cast<std::int32_t>(m_columns.size()) - 1},
+    vb::VArray array({{0, static_cast<std::int32_t>(m_columns->size()) - 1},
                       {0, static_cast<std::int32_t>(taken.size()) - 1}});
     for (std::size_t r = 0; r < taken.size(); ++r) {
-        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        for (std::size_t c = 0; c < m_columns->size(); ++c) {
             array.At({static_cast<std::int32_t>(c), static_cast<std::int32_t>(r)}) = taken[r][c];
         }
     }

@@ -148,14 +148,20 @@ private:
         std::string origin;  // the column's name in the base table; empty when not updatable
     };
 
+    struct Description;
+
     void Load();
-    void DescribeColumns(const Statement& statement, int first);
+    void DescribeColumns(Statement& statement, int first);
     void LoadKeys(std::size_t wanted);
     void CheckOpen() const;
     void CheckCurrent() const;
     std::int64_t Count() const;  // positions known so far (dynaset/snapshot)
     void GoTo(std::int64_t position);
     void FetchCurrent() const;
+    // Snapshots and unkeyed dynasets hold their rows; the others read the current one.
+    bool HoldsRows() const;
+    // The current record in stored form, after FetchCurrent.
+    const std::vector<vb::Variant>& CurrentRow() const;
     void PrepareFetch();
     void Find(std::string_view criteria, bool forward, bool from_current);
     std::unordered_set<std::int64_t> Matching(std::string_view criteria);
@@ -181,7 +187,8 @@ private:
     RecordsetSource m_source;
     RecordsetType m_type;
     int m_options = 0;
-    std::vector<Column> m_columns;
+    // Shared with the statement's note and with clones: never changed in place.
+    std::shared_ptr<const std::vector<Column>> m_columns;
     jet::Fields m_fields;
     bool m_fields_ready = false;
 

@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 #include <sys/statfs.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <system_error>
 #include <vector>
 
@@ -96,23 +98,212 @@ void DefaultGuid(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_text(ctx, guid.c_str(), static_cast<int>(guid.size()), SQLITE_TRANSIENT);
 }
 
+// A compiled statement and the description of its result columns.
+struct Prepared {
+    sqlite3_stmt* stmt = nullptr;
+    std::uint64_t schema = 0;  // SqliteHandle::m_schema when compiled
+    bool changes_schema = false;
+    std::vector<ResultColumn> columns;
+    int described_at = -1;  // SQLITE_STMTSTATUS_REPREPARE when the columns were read
+    std::shared_ptr<const StatementNote> note;
+    int noted_at = -1;      // the same, when the note was kept
+};
+
+// What the cache holds for one statement text: the compiled copies nobody uses now.
+struct CacheEntry {
+    std::vector<Prepared> idle;
+    int in_use = 0;
+    std::uint64_t last_used = 0;
+};
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+class SqliteStatement;
+
+// The connection's sqlite3 handle and its statement cache. A statement text the layer
+// runs again is compiled once per connection: the compiled statement goes back to the
+// cache when its user is done with it and comes out again for the same text. A statement
+// in use belongs to its user alone; two users of one text at the same time get two
+// compiled copies.
+//
+// SQLite recompiles a statement by itself when it finds the schema changed, but only
+// when the statement next runs; until then its columns describe the old schema, and a
+// statement over a dropped table is handed out without complaint. So the handle counts
+// the changes of schema made on this connection (DDL, ATTACH, and rollbacks, which may
+// undo DDL), seen by an authorizer as statements are compiled, and compiles afresh a
+// cached statement older than the last one. Changes by other connections are found by
+// SQLite when the statement runs (see SqliteStatement::Columns).
+//
+// Closing finalizes every statement, those still held included (their holders then get
+// 3420), so the file is really closed when the connection is.
+class SqliteHandle {
+public:
+    // Idle statements kept at most; the least recently used texts go first.
+    static constexpr std::size_t kMaxIdle = 64;
+
+    sqlite3* db = nullptr;
+
+    ~SqliteHandle() { Close(); }
+
+    void Open(sqlite3* handle) {
+        db = handle;
+        sqlite3_set_authorizer(db, Authorize, this);
+    }
+
+    // A compiled statement for sql; entry is where it goes back. Raises what preparing
+    // raises.
+    Prepared Take(std::string_view sql, CacheEntry*& entry) {
+        auto it = m_entries.find(sql);
+        if (it == m_entries.end()) it = m_entries.emplace(std::string(sql), CacheEntry{}).first;
+        entry = &it->second;
+        entry->last_used = ++m_clock;
+        while (!entry->idle.empty()) {
+            Prepared p = std::move(entry->idle.back());
+            entry->idle.pop_back();
+            --m_idle;
+            if (p.schema == m_schema) {
+                ++entry->in_use;
+                return p;
+            }
+            sqlite3_finalize(p.stmt);
+        }
+        Prepared p;
+        m_compiling_ddl = false;
+        const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &p.stmt, nullptr);
+        p.changes_schema = m_compiling_ddl;
+        p.schema = m_schema;
+        if (rc != SQLITE_OK) {
+            DropIfUnused(it);
+            RaiseFrom(db, rc);
+        }
+        if (!p.stmt) {
+            DropIfUnused(it);
+            Raise(err::kInvalidSqlStatement, std::string(sql));
+        }
+        ++entry->in_use;
+        return p;
+    }
+
+    // Takes a statement back, reset and without bindings. Statements that change the
+    // schema are not kept: run again, they would change it without the count above
+    // knowing.
+    void Give(CacheEntry* entry, Prepared&& p) {
+        if (!db || !p.stmt) return;  // closed: already finalized
+        --entry->in_use;
+        if (p.changes_schema) {
+            sqlite3_finalize(p.stmt);
+            ++m_schema;
+            return;
+        }
+        // Reset here as well: a statement given back in the middle of its rows must not
+        // hold a read transaction, and one that ran to its end takes no bindings until
+        // it is reset.
+        sqlite3_reset(p.stmt);
+        if (sqlite3_bind_parameter_count(p.stmt) > 0) sqlite3_clear_bindings(p.stmt);
+        entry->idle.push_back(std::move(p));
+        if (++m_idle > kMaxIdle) Evict();
+    }
+
+    // Statements in use, finalized by Close.
+    void Hold(SqliteStatement* st) { m_held.push_back(st); }
+    void Release(SqliteStatement* st) {
+        auto it = std::find(m_held.rbegin(), m_held.rend(), st);
+        if (it != m_held.rend()) m_held.erase(std::next(it).base());
+    }
+
+    void Close();
+
+private:
+    using Map = std::unordered_map<std::string, CacheEntry, TextHash, std::equal_to<>>;
+
+    static int Authorize(void* self, int action, const char* a, const char*, const char*, const char*) {
+        auto* handle = static_cast<SqliteHandle*>(self);
+        switch (action) {
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_TEMP_TRIGGER:
+        case SQLITE_DROP_TEMP_VIEW:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_ALTER_TABLE:
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+        case SQLITE_CREATE_VTABLE:
+        case SQLITE_DROP_VTABLE:
+            handle->m_compiling_ddl = true;
+            ++handle->m_schema;
+            break;
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT:
+            // a is "ROLLBACK" for ROLLBACK and ROLLBACK TO.
+            if (a && std::string_view(a) == "ROLLBACK") ++handle->m_schema;
+            break;
+        default:
+            break;
+        }
+        return SQLITE_OK;
+    }
+
+    void DropIfUnused(Map::iterator it) {
+        if (it->second.in_use == 0 && it->second.idle.empty()) m_entries.erase(it);
+    }
+
+    void Evict() {
+        auto oldest = m_entries.end();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (!it->second.idle.empty() && (oldest == m_entries.end() || it->second.last_used < oldest->second.last_used)) {
+                oldest = it;
+            }
+        }
+        if (oldest == m_entries.end()) return;
+        for (auto& p : oldest->second.idle) sqlite3_finalize(p.stmt);
+        m_idle -= oldest->second.idle.size();
+        oldest->second.idle.clear();
+        DropIfUnused(oldest);
+    }
+
+    Map m_entries;  // nodes stay put as the map grows: statements keep pointers to them
+    std::vector<SqliteStatement*> m_held;
+    std::size_t m_idle = 0;
+    std::uint64_t m_clock = 0;
+    std::uint64_t m_schema = 0;
+    bool m_compiling_ddl = false;
+};
+
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {
-        const int n = sqlite3_column_count(stmt);
-        m_columns.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            ResultColumn c;
-            if (const char* name = sqlite3_column_name(stmt, i)) c.name = name;
-            if (const char* t = sqlite3_column_table_name(stmt, i)) c.origin_table = t;
-            if (const char* o = sqlite3_column_origin_name(stmt, i)) c.origin_column = o;
-            if (const char* d = sqlite3_column_database_name(stmt, i)) c.origin_schema = d;
-            m_columns.push_back(std::move(c));
-        }
+    SqliteStatement(std::shared_ptr<SqliteHandle> handle, std::string_view sql) : m_handle(std::move(handle)) {
+        m_prepared = m_handle->Take(sql, m_entry);
+        m_stmt = m_prepared.stmt;
+        m_handle->Hold(this);
     }
-    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
+    ~SqliteStatement() override {
+        m_handle->Release(this);
+        m_handle->Give(m_entry, std::move(m_prepared));
+    }
+
+    // The connection closes: the statement goes with it.
+    void Finalize() {
+        sqlite3_finalize(m_stmt);
+        m_stmt = m_prepared.stmt = nullptr;
+    }
 
     void Bind(int index, const vb::Variant& value) override {
+        CheckOpen();
         int rc = SQLITE_OK;
         switch (value.Type()) {
         case vb::VarType::Empty:
@@ -131,31 +322,37 @@ public:
             break;
         }
         }
-        if (rc != SQLITE_OK) RaiseFrom(m_db, rc);
+        if (rc != SQLITE_OK) RaiseFrom(m_handle->db, rc);
     }
 
-    int ParameterCount() const override { return sqlite3_bind_parameter_count(m_stmt); }
+    int ParameterCount() const override {
+        CheckOpen();
+        return sqlite3_bind_parameter_count(m_stmt);
+    }
 
     bool Step() override {
+        CheckOpen();
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
         // Keep the message before reset clears it.
-        const int extended = sqlite3_extended_errcode(m_db);
-        const std::string msg = sqlite3_errmsg(m_db);
+        const int extended = sqlite3_extended_errcode(m_handle->db);
+        const std::string msg = sqlite3_errmsg(m_handle->db);
         sqlite3_reset(m_stmt);
         Raise(JetNumberFor(extended, msg), msg);
     }
 
     void Reset() override {
+        if (!m_stmt) return;  // nothing left to reset after the connection closed
         sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
+        if (sqlite3_bind_parameter_count(m_stmt) > 0) sqlite3_clear_bindings(m_stmt);
     }
 
-    int ColumnCount() const override { return static_cast<int>(m_columns.size()); }
-    const ResultColumn& Column(int index) const override { return m_columns.at(static_cast<std::size_t>(index)); }
+    int ColumnCount() const override { return static_cast<int>(Columns().size()); }
+    const ResultColumn& Column(int index) const override { return Columns().at(static_cast<std::size_t>(index)); }
 
     vb::Variant Value(int index) const override {
+        CheckOpen();
         switch (sqlite3_column_type(m_stmt, index)) {
         case SQLITE_NULL:
             return vb::Null;
@@ -179,14 +376,74 @@ public:
         }
     }
 
-    std::int64_t Int64(int index) const override { return sqlite3_column_int64(m_stmt, index); }
-    bool IsNull(int index) const override { return sqlite3_column_type(m_stmt, index) == SQLITE_NULL; }
+    std::int64_t Int64(int index) const override {
+        CheckOpen();
+        return sqlite3_column_int64(m_stmt, index);
+    }
+    bool IsNull(int index) const override {
+        CheckOpen();
+        return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
+    }
+
+    const std::shared_ptr<const StatementNote>& Note() const override {
+        static const std::shared_ptr<const StatementNote> none;
+        return m_stmt && m_prepared.noted_at == Compiled() ? m_prepared.note : none;
+    }
+    void Note(std::shared_ptr<const StatementNote> note) override {
+        CheckOpen();
+        m_prepared.note = std::move(note);
+        m_prepared.noted_at = Compiled();
+    }
 
 private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_stmt;
-    std::vector<ResultColumn> m_columns;
+    void CheckOpen() const {
+        if (!m_stmt) Raise(err::kObjectInvalidOrNotSet, "la conexión de la sentencia está cerrada");
+    }
+
+    // How many times SQLite has compiled the statement again since it was made.
+    int Compiled() const { return sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0); }
+
+    // The result columns as the statement is compiled now: SQLite recompiles a statement
+    // by itself when the schema changed (another terminal added a column to a table of a
+    // SELECT *), and its columns are read again then.
+    const std::vector<ResultColumn>& Columns() const {
+        CheckOpen();
+        const int compiled = Compiled();
+        if (compiled == m_prepared.described_at) return m_prepared.columns;
+        auto& columns = m_prepared.columns;
+        const int n = sqlite3_column_count(m_stmt);
+        columns.clear();
+        columns.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            ResultColumn c;
+            if (const char* name = sqlite3_column_name(m_stmt, i)) c.name = name;
+            if (const char* t = sqlite3_column_table_name(m_stmt, i)) c.origin_table = t;
+            if (const char* o = sqlite3_column_origin_name(m_stmt, i)) c.origin_column = o;
+            if (const char* d = sqlite3_column_database_name(m_stmt, i)) c.origin_schema = d;
+            columns.push_back(std::move(c));
+        }
+        m_prepared.described_at = compiled;
+        return columns;
+    }
+
+    std::shared_ptr<SqliteHandle> m_handle;
+    CacheEntry* m_entry = nullptr;
+    mutable Prepared m_prepared;
+    sqlite3_stmt* m_stmt = nullptr;
 };
+
+void SqliteHandle::Close() {
+    if (!db) return;
+    for (SqliteStatement* st : m_held) st->Finalize();
+    m_held.clear();
+    for (auto& [text, entry] : m_entries) {
+        for (auto& p : entry.idle) sqlite3_finalize(p.stmt);
+    }
+    m_entries.clear();
+    m_idle = 0;
+    sqlite3_close_v2(db);
+    db = nullptr;
+}
 
 class SqliteConnection final : public Connection {
 public:
@@ -210,26 +467,21 @@ public:
             Raise(number == err::kFileNotFound ? err::kCouldNotOpenFile : number, file.string());
         }
         sqlite3_extended_result_codes(m_db, 1);
+        m_handle->Open(m_db);
         SetBusyTimeout(options.busy_timeout_ms);
         try {
             Configure(options);
         } catch (...) {
-            sqlite3_close(m_db);
+            m_handle->Close();
             m_db = nullptr;
             throw;
         }
     }
 
-    ~SqliteConnection() override {
-        if (m_db) sqlite3_close_v2(m_db);
-    }
+    ~SqliteConnection() override { m_handle->Close(); }
 
     std::unique_ptr<Statement> Prepare(std::string_view sql) override {
-        sqlite3_stmt* stmt = nullptr;
-        const int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
-        if (rc != SQLITE_OK) RaiseFrom(m_db, rc);
-        if (!stmt) Raise(err::kInvalidSqlStatement, std::string(sql));
-        return std::make_unique<SqliteStatement>(m_db, stmt);
+        return std::make_unique<SqliteStatement>(m_handle, sql);
     }
 
     void Exec(std::string_view sql) override {
@@ -313,7 +565,8 @@ private:
         Exec("PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=OFF");
     }
 
-    sqlite3* m_db = nullptr;
+    std::shared_ptr<SqliteHandle> m_handle = std::make_shared<SqliteHandle>();
+    sqlite3* m_db = nullptr;  // m_handle's, while open
     std::filesystem::path m_file;
     bool m_read_only = false;
     bool m_network = false;
