@@ -1,9 +1,11 @@
 // Opening the whole data context, with empty databases and with 100 000 articles;
-// counters taken by one process and by two at once; the INSERT builder.
+// counters taken by one process and by two at once (increments per second across
+// both); the INSERT builder.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -53,6 +55,10 @@ void AbrirContexto(benchmark::State& state) {
 }
 BENCHMARK(AbrirContexto)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Counter increments with one process, and with two processes taking numbers from the
+// same counter at once. Only the increments are timed: each process opens the file
+// first and starts when the parent lets them all go together. items_per_second is the
+// total across the processes.
 void ContadorProcesos(benchmark::State& state) {
     const int procesos = static_cast<int>(state.range(0));
     auto raiz = Carpeta("contador" + std::to_string(procesos));
@@ -65,23 +71,39 @@ void ContadorProcesos(benchmark::State& state) {
     }
     constexpr int kCada = 500;
     for (auto _ : state) {
+        int listo[2], salida[2];
+        if (::pipe(listo) != 0 || ::pipe(salida) != 0) {
+            state.SkipWithError("pipe");
+            break;
+        }
         std::vector<pid_t> hijos;
         for (int p = 0; p < procesos; ++p) {
             pid_t pid = ::fork();
             if (pid == 0) {
+                ::close(salida[1]);
                 auto db = std::make_shared<cls_Db_Control>();
                 db->OpenDatabase(ruta, 0, nullptr, true, false, false, false, true);
+                char c = 1;
+                if (::write(listo[1], &c, 1) != 1) ::_exit(2);
+                (void)::read(salida[0], &c, 1);  // end of file: go
                 for (int i = 0; i < kCada; ++i) db->DameSiguienteValorAutoCount("Tickets", "Id");
                 ::_exit(0);
             }
             hijos.push_back(pid);
         }
+        char c = 0;
+        for (int p = 0; p < procesos; ++p)
+            if (::read(listo[0], &c, 1) != 1) state.SkipWithError("hijo");
+        const auto inicio = std::chrono::steady_clock::now();
+        ::close(salida[1]);
         for (pid_t h : hijos) ::waitpid(h, nullptr, 0);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+        for (int fd : {listo[0], listo[1], salida[0]}) ::close(fd);
     }
     state.SetItemsProcessed(state.iterations() * procesos * kCada);
     std::filesystem::remove_all(raiz);
 }
-BENCHMARK(ContadorProcesos)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ContadorProcesos)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void ConstruirInsert(benchmark::State& state) {
     auto raiz = Carpeta("insert");
