@@ -206,3 +206,61 @@ TEST_F(Exportar, DBase) {
     ASSERT_EQ(m_preguntas.size(), 1u);
     EXPECT_EQ(Le(Leer(R("dbf_de_caja/ventas.dbf")), 4, 4), 3u);
 }
+
+// Appending to a workbook another program made: its other sheet keeps its values and
+// their kinds (shared, rich and inline texts, a date by a built-in format, booleans, a
+// cell far from the rest), the sheet's own rows stay, the new ones follow them.
+TEST_F(Exportar, LibroDeOtroPrograma) {
+    const std::string ruta = R("ajeno.xls");
+    static const char* kHacer = R"PY(
+import sys, zipfile
+p = {
+ '[Content_Types].xml': '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="xml" ContentType="application/xml"/></Types>',
+ 'xl/workbook.xml': '<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Datos" sheetId="1" r:id="rId7"/><sheet name="Hoja" sheetId="2" r:id="rId8"/></sheets></workbook>',
+ 'xl/_rels/workbook.xml.rels': '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId7" Type="x" Target="/xl/worksheets/datos.xml"/><Relationship Id="rId8" Type="x" Target="worksheets/hoja.xml"/></Relationships>',
+ 'xl/styles.xml': '<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="1"><numFmt numFmtId="164" formatCode="[Red]0.00"/></numFmts><cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/></cellXfs></styleSheet>',
+ 'xl/sharedStrings.xml': '<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><r><t>Ri</t></r><r><t xml:space="preserve">co </t></r><rPh><t>no</t></rPh></si><si><t>Nombre</t></si><si><t>Precio</t></si></sst>',
+ 'xl/worksheets/datos.xml': '<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>en l\u00ednea &amp; m\u00e1s</t></is></c><c r="C1" s="1"><v>45356.5</v></c><c r="D1" t="b"><v>1</v></c><c r="E1" s="2"><v>3.25</v></c></row><row r="5"><c r="C5"><v>7</v></c></row></sheetData></worksheet>',
+ 'xl/worksheets/hoja.xml': '<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="s"><v>1</v></c><c r="B1" t="s"><v>2</v></c></row><row r="2"><c r="A2" t="str"><f>LOWER("VIEJO")</f><v>viejo</v></c><c r="B2"><v>1</v></c></row></sheetData></worksheet>',
+}
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    for nombre, texto in p.items():
+        z.writestr(nombre, texto.encode('utf-8'), zipfile.ZIP_STORED if 'rels' in nombre else zipfile.ZIP_DEFLATED)
+)PY";
+    std::ofstream(R("hacer.py")) << kHacer;
+    ASSERT_EQ(std::system(("python3 " + ComillasShell(R("hacer.py")) + " " + ComillasShell(ruta)).c_str()), 0);
+    std::string destino = ruta;
+    db->ExportarHacia("SELECT Nombre, Precio FROM T ORDER BY Precio", destino, "Hoja", 2);
+    ASSERT_EQ(m_preguntas.size(), 1u);  // the sheet exists: told, then appended
+    const auto libro = LeerLibro(ruta, m_raiz);
+    ASSERT_TRUE(libro.leido);
+    EXPECT_EQ(libro.hojas, (std::vector<std::string>{"Datos", "Hoja"}));
+    struct Esperada {
+        const char* hoja;
+        const char* ref;
+        const char* tipo;  // nullptr: no cell
+        const char* valor;
+    };
+    const Esperada celdas[] = {
+        {"Datos", "A1", "s", "Rico "}, {"Datos", "B1", "s", "en línea & más"}, {"Datos", "C1", "n", "45356.5"},
+        {"Datos", "D1", "b", "1"},     {"Datos", "E1", "n", "3.25"},           {"Datos", "C5", "n", "7"},
+        {"Datos", "A5", nullptr, ""},  {"Hoja", "A1", "s", "Nombre"},          {"Hoja", "A2", "s", "viejo"},
+        {"Hoja", "B2", "n", "1"},      {"Hoja", "A3", "s", "pan"},             {"Hoja", "B3", "n", "1.5"},
+        {"Hoja", "A4", nullptr, ""},   {"Hoja", "B4", "n", "2"},               {"Hoja", "A5", nullptr, ""},
+    };
+    for (const auto& e : celdas) {
+        SCOPED_TRACE(std::string(e.hoja) + "!" + e.ref);
+        const auto* celda = libro.Celda(e.hoja, e.ref);
+        if (!e.tipo) {
+            EXPECT_FALSE(celda);
+            continue;
+        }
+        ASSERT_TRUE(celda);
+        EXPECT_EQ(celda->tipo, e.tipo);
+        if (std::string(e.tipo) == "n") EXPECT_EQ(std::stod(celda->valor), std::stod(e.valor));
+        else EXPECT_EQ(celda->valor, e.valor);
+    }
+    // The date is still shown as a date; the red number format was a number's.
+    EXPECT_NE(libro.Celda("Datos", "C1")->formato.find("yyyy"), std::string::npos);
+    EXPECT_EQ(libro.Celda("Datos", "E1")->formato.find("y"), std::string::npos);
+}
