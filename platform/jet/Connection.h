@@ -79,6 +79,14 @@ public:
     virtual std::int64_t Changes() const = 0;
     virtual std::int64_t LastInsertId() const = 0;
     virtual bool InTransaction() const = 0;
+    // Grows with every row changed and every change of schema made through this
+    // connection, attached files included: a transaction that leaves it as it found it
+    // wrote nothing.
+    virtual std::uint64_t WriteCount() const = 0;
+    // Writes what the open transaction changed so far to disk (into the journal or
+    // write-ahead log, uncommitted), so that a full or failing disk shows before any file
+    // of a transaction over several files commits. Raises 3026 (disk full) or 3043.
+    virtual void FlushWrites() = 0;
     // The schema alias under which another file is reachable from this connection;
     // attaching the same file twice gives the same alias.
     virtual std::string Attach(const std::filesystem::path& file) = 0;

@@ -123,15 +123,28 @@ void Workspace::BeginTrans() {
     m_level = level;
 }
 
+// Committing a transaction over several files. SQLite commits each file on its own, so
+// the commits are ordered to leave as little as possible between the first and the last:
+// files the transaction did not write are committed first (nothing of theirs can be
+// lost); then every written file has what it changed written out to its log before any
+// of them commits, so a full or failing disk is found while all can still be rolled back;
+// then the written files commit, each by appending a short commit record. If one of
+// those last commits fails, or the process dies among them, the files committed before
+// it keep their part: that window is what remains (see docs/ARCHITECTURE.md).
 void Workspace::CommitTrans() {
     if (m_level == 0) Raise(err::kCommitWithoutBegin);
     const int level = m_level;
     auto dbs = Sessions();
-    // Every database has taken its write lock by the time it has written, so the
-    // commits that follow do not wait on other terminals; if one fails all the
-    // others that have not committed yet are rolled back, and the error is raised.
+    if (level == 1) {
+        std::stable_partition(dbs.begin(), dbs.end(), [](const DatabaseRef& db) { return !db->WroteInTransaction(); });
+    }
+    const auto first_writer = std::find_if(dbs.begin(), dbs.end(),
+                                           [](const DatabaseRef& db) { return db->WroteInTransaction(); });
     std::size_t done = 0;
     try {
+        if (level == 1 && dbs.end() - first_writer > 1) {
+            for (auto it = first_writer; it != dbs.end(); ++it) (*it)->Conn().FlushWrites();
+        }
         for (; done < dbs.size(); ++done) dbs[done]->CommitLevel(level);
     } catch (...) {
         for (std::size_t i = done; i < dbs.size(); ++i) {

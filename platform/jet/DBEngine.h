@@ -42,7 +42,11 @@ public:
 
     // A transaction that spans every database open in the workspace; nested up to five
     // levels. CommitTrans commits every database or, when one refuses, rolls back the
-    // ones not yet committed and raises.
+    // ones not yet committed and raises. Over several written files, everything written
+    // goes to disk before the first file commits, so a full or failing disk (3026, 3043)
+    // leaves every file as it was; only a failure among the final commits themselves
+    // (or the process ending there) can leave the files that committed before it with
+    // their part.
     void BeginTrans();
     void CommitTrans();
     void Rollback();

@@ -520,6 +520,7 @@ void Database::BeginLevel(int level) {
         // never write. An attached file is locked when a statement writes to it. A
         // delete that matches nothing is how SQLite is told to lock one file alone.
         Conn().Exec("BEGIN");
+        m_writes_at_begin = Conn().WriteCount();
         if (Conn().ReadOnly()) return;
         try {
             Conn().Exec("DELETE FROM main.MSysTlrTables WHERE 0");
@@ -530,6 +531,10 @@ void Database::BeginLevel(int level) {
     } else {
         Conn().Exec("SAVEPOINT tlr_trans_" + std::to_string(level));
     }
+}
+
+bool Database::WroteInTransaction() const {
+    return m_connection && m_connection->InTransaction() && m_connection->WriteCount() != m_writes_at_begin;
 }
 
 void Database::CommitLevel(int level) {

@@ -86,6 +86,8 @@ public:
     void BeginLevel(int level);
     void CommitLevel(int level);
     void RollbackLevel(int level);
+    // Whether the outermost transaction on this object's connection has written anything.
+    bool WroteInTransaction() const;
 
 private:
     void RunAction(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters);
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<jet::QueryDefs> m_querydefs;
     std::vector<std::weak_ptr<Recordset>> m_recordsets;
     std::int64_t m_records_affected = 0;
+    std::uint64_t m_writes_at_begin = 0;  // the connection's WriteCount at BEGIN
 };
 
 }  // namespace jet

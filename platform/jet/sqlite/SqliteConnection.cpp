@@ -208,6 +208,9 @@ public:
         if (++m_idle > kMaxIdle) Evict();
     }
 
+    // Changes of schema counted so far (see Authorize).
+    std::uint64_t SchemaChanges() const { return m_schema; }
+
     // Statements in use, finalized by Close.
     void Hold(SqliteStatement* st) { m_held.push_back(st); }
     void Release(SqliteStatement* st) {
@@ -493,6 +496,14 @@ public:
     std::int64_t Changes() const override { return sqlite3_changes64(m_db); }
     std::int64_t LastInsertId() const override { return sqlite3_last_insert_rowid(m_db); }
     bool InTransaction() const override { return sqlite3_get_autocommit(m_db) == 0; }
+    std::uint64_t WriteCount() const override {
+        return static_cast<std::uint64_t>(sqlite3_total_changes64(m_db)) + m_handle->SchemaChanges();
+    }
+    void FlushWrites() override {
+        // The connection's error code is not set by this call: the result is all there is.
+        const int rc = sqlite3_db_cacheflush(m_db);
+        if (rc != SQLITE_OK) Raise(JetNumberFor(rc, ""), sqlite3_errstr(rc));
+    }
 
     std::string Attach(const std::filesystem::path& file) override {
         std::error_code ec;
