@@ -361,6 +361,7 @@ bool CellRef(std::string_view ref, std::size_t& row, std::size_t& col) {
     std::size_t i = 0, c = 0, r = 0;
     while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) {
         c = c * 26 + static_cast<std::size_t>(std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+        if (c > LXW_COL_MAX) return false;
         ++i;
     }
     if (i == 0 || i == ref.size() || c > LXW_COL_MAX) return false;
@@ -373,6 +374,18 @@ bool CellRef(std::string_view ref, std::size_t& row, std::size_t& col) {
     row = r - 1;
     col = c - 1;
     return true;
+}
+
+// A whole number of an attribute or value, at most max.
+std::size_t IndexOf(const std::string& text, std::size_t max, const std::filesystem::path& file) {
+    std::size_t n = 0;
+    if (text.empty() || text.size() > 10) NotAWorkbook(file, "número ilegible: " + text);
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) NotAWorkbook(file, "número ilegible: " + text);
+        n = n * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (n > max) NotAWorkbook(file, "número fuera de rango: " + text);
+    return n;
 }
 
 double NumberOf(const std::string& text, const std::filesystem::path& file) {
@@ -402,7 +415,8 @@ void ReadSheet(const std::string& part, Sheet& sheet, const std::vector<std::str
     while (x.Next()) {
         if (x.IsStart("row")) {
             const std::string r = x.Attribute("r");
-            row = r.empty() ? next_row : static_cast<std::size_t>(std::stoul(r)) - 1;
+            if (!r.empty() && IndexOf(r, LXW_ROW_MAX, file) == 0) NotAWorkbook(file, "fila 0");
+            row = r.empty() ? next_row : IndexOf(r, LXW_ROW_MAX, file) - 1;
             next_row = row + 1;
             next_col = 0;
             if (sheet.rows.size() <= row) sheet.rows.resize(row + 1);
@@ -413,7 +427,7 @@ void ReadSheet(const std::string& part, Sheet& sheet, const std::vector<std::str
             next_col = c + 1;
             const std::string type = x.Attribute("t");
             const std::string style = x.Attribute("s");
-            const std::size_t s = style.empty() ? 0 : static_cast<std::size_t>(std::stoul(style));
+            const std::size_t s = style.empty() ? 0 : IndexOf(style, 0xFFFFFFFF, file);
             if (x.IsEmptyElement()) continue;
             std::string value;
             bool has_value = false;
@@ -430,7 +444,7 @@ void ReadSheet(const std::string& part, Sheet& sheet, const std::vector<std::str
             }
             if (!has_value) continue;
             if (type == "s") {
-                const unsigned long i = std::stoul(value);
+                const std::size_t i = IndexOf(value, 0xFFFFFFFF, file);
                 if (i >= strings.size()) NotAWorkbook(file, "texto compartido " + value);
                 put(r, c, vb::Variant(strings[i]));
             } else if (type == "inlineStr" || type == "str" || type == "e" || type == "d") {

@@ -144,11 +144,30 @@ TEST_F(Exportar, Libros) {
 // and loses the start of the file name.
 TEST_F(Exportar, LibroAjeno) {
     std::filesystem::create_directories(m_raiz / "x");
-    std::ofstream(R("x/notas.xls")) << "no soy un libro";
-    std::string ruta = R("x/notas");
-    db->ExportarHacia("SELECT * FROM T", ruta, "Hoja", 2);
-    EXPECT_EQ(Leer(R("x/notas.xls")), "no soy un libro");
-    EXPECT_TRUE(m_preguntas.empty());
+    std::string bueno = R("x/bueno");
+    db->ExportarHacia("SELECT * FROM T", bueno, "Hoja", 2);
+    const std::string libro = Leer(bueno);
+    ASSERT_GT(libro.size(), 200u);
+    // One byte changed inside the compressed sheet itself.
+    std::string roto = libro;
+    const std::string miembro = "xl/worksheets/sheet1.xml";
+    const std::size_t en_local = roto.find(miembro);  // the local header comes first
+    ASSERT_NE(en_local, std::string::npos);
+    const std::size_t datos = en_local + miembro.size() + Le(roto, en_local - 2, 2) + 2;
+    roto[datos] = static_cast<char>(roto[datos] ^ 0x5A);
+    const std::pair<const char*, std::string> ajenos[] = {
+        {"texto", "no soy un libro"},
+        {"zip cortado", libro.substr(0, libro.size() / 2)},
+        {"miembro dañado", roto},
+    };
+    for (const auto& [que, bytes] : ajenos) {
+        SCOPED_TRACE(que);
+        std::ofstream(R("x/notas.xls"), std::ios::binary | std::ios::trunc) << bytes;
+        std::string ruta = R("x/notas");
+        db->ExportarHacia("SELECT * FROM T", ruta, "Otra", 2);
+        EXPECT_EQ(Leer(R("x/notas.xls")), bytes);
+        EXPECT_TRUE(m_preguntas.empty());
+    }
 
     const std::string carpeta = m_raiz.string();
     ASSERT_LT(carpeta.size(), 50u);
