@@ -70,9 +70,9 @@ std::string CodigoBarrasImportado(std::string_view codigo);
 
 // Writes the recordset, from its current row to its end, to a new workbook at ruta (an
 // empty ruta becomes "Data.xls" in the program's folder and is handed back): row 1 the
-// field names, then one row per record. Whole numbers, doubles and amounts are numbers,
-// Yes/No the number -1 or 0, dates date cells shown as "yyyy/mm/dd hh:mm", anything else
-// its text, Null an empty cell. The file's content is an .xlsx workbook whatever its
+// field names, then one row per record. Numbers of every kind (whole, single, double,
+// amounts) are number cells, Yes/No the number -1 or 0, dates date cells shown as
+// "yyyy/mm/dd hh:mm", anything else its text, Null an empty cell. The file's content is an .xlsx workbook whatever its
 // name. Errors reach the caller; the old file stays when the new one cannot be written.
 void Exportar_Recordset_Excel(jet::Recordset& rs, std::string& ruta);
 
