@@ -135,7 +135,10 @@ Database::Database(std::shared_ptr<Workspace> workspace, std::string name, std::
     m_context.column_type = [this](std::string_view table, std::string_view column) {
         return m_catalogue->ColumnType(table, column);
     };
-    m_context.attach = [this](std::string_view file) { return m_connection->Attach(LocalDatabasePath(file)); };
+    m_context.attach = [this](std::string_view file) {
+        m_translation_unrepeatable = true;
+        return m_connection->Attach(LocalDatabasePath(file));
+    };
     // Statements on a linked table read and write its source table in its own file.
     m_context.linked_table = [this](std::string_view name) -> std::optional<sql::LinkedTable> {
         auto table = m_catalogue->Table(name);
@@ -152,6 +155,7 @@ Database::Database(std::shared_ptr<Workspace> workspace, std::string name, std::
         return names;
     };
     m_context.first_column = [this](const std::string& sqlite_sql) {
+        m_translation_unrepeatable = true;
         std::vector<std::string> out;
         auto st = m_connection->Prepare(sqlite_sql);
         while (st->Step()) {
@@ -194,11 +198,46 @@ sql::Translation Database::Translate(std::string_view jet_sql) {
     return sql::Translate(jet_sql, m_context);
 }
 
-void Database::Execute(std::string_view jet_sql, int options) {
-    ExecuteTranslated(Translate(jet_sql), options, {});
+// What a text this database ran translates to, kept here by text until the schema
+// changes. The translator keeps its own cache, shared by every database and answered by
+// copy; this one hands out the same object again, with the text that passes over
+// failing rows made once. A translation the translator would not keep (one that
+// attached a file or read crosstab headings from the data: the callbacks above say so,
+// and crosstabs) is not kept here either.
+struct Database::Translated {
+    sql::Translation t;
+    std::string pass_over_sql;  // actions: t.sql with OR IGNORE
+};
+
+std::shared_ptr<const Database::Translated> Database::TranslateKept(std::string_view jet_sql) {
+    Conn();
+    if (m_translated_generation != m_context.generation || m_translated.size() >= 256) {
+        m_translated.clear();
+        m_translated_generation = m_context.generation;
+    }
+    if (auto it = m_translated.find(jet_sql); it != m_translated.end()) return it->second;
+    m_translation_unrepeatable = false;
+    auto kept = std::make_shared<Translated>();
+    kept->t = sql::Translate(jet_sql, m_context);
+    const sql::StatementKind kind = kept->t.kind;
+    if (kind == sql::StatementKind::Insert || kind == sql::StatementKind::InsertSelect ||
+        kind == sql::StatementKind::Update) {
+        kept->pass_over_sql = PassOverFailingRows(kept->t.sql);
+    }
+    if (!m_translation_unrepeatable && kind != sql::StatementKind::Crosstab &&
+        m_translated_generation == m_context.generation) {
+        m_translated.emplace(std::string(jet_sql), kept);
+    }
+    return kept;
 }
 
-void Database::ExecuteTranslated(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters) {
+void Database::Execute(std::string_view jet_sql, int options) {
+    const auto kept = TranslateKept(jet_sql);
+    ExecuteTranslated(kept->t, options, {}, &kept->pass_over_sql);
+}
+
+void Database::ExecuteTranslated(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters,
+                                 const std::string* pass_over_sql) {
     m_records_affected = 0;
     if (t.external) return WriteExternalRows(t, parameters);
     switch (t.kind) {
@@ -213,12 +252,13 @@ void Database::ExecuteTranslated(const sql::Translation& t, int options, const s
         RunDdl(t);
         return;
     default:
-        RunAction(t, options, parameters);
+        RunAction(t, options, parameters, pass_over_sql);
         return;
     }
 }
 
-void Database::RunAction(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters) {
+void Database::RunAction(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters,
+                         const std::string* pass_over_sql) {
     if (parameters.size() < t.parameters.size()) {
         Raise(err::kTooFewParameters, "se esperaba " + std::to_string(t.parameters.size()));
     }
@@ -227,7 +267,14 @@ void Database::RunAction(const sql::Translation& t, int options, const std::vect
     const bool pass_over = (options & option::kFailOnError) == 0 &&
                            (t.kind == sql::StatementKind::Insert || t.kind == sql::StatementKind::InsertSelect ||
                             t.kind == sql::StatementKind::Update);
-    auto st = Conn().Prepare(pass_over ? PassOverFailingRows(t.sql) : t.sql);
+    std::unique_ptr<Statement> st;
+    if (!pass_over) {
+        st = Conn().Prepare(t.sql);
+    } else if (pass_over_sql && !pass_over_sql->empty()) {
+        st = Conn().Prepare(*pass_over_sql);
+    } else {
+        st = Conn().Prepare(PassOverFailingRows(t.sql));
+    }
     for (std::size_t i = 0; i < t.parameters.size(); ++i) st->Bind(static_cast<int>(i + 1), parameters[i]);
     while (st->Step()) {
     }
@@ -415,15 +462,16 @@ RecordsetRef Database::OpenRecordset(std::string_view source, RecordsetType type
                                options);
     }
     if (type == RecordsetType::Table) Raise(err::kInvalidOperation, std::string(source));
-    sql::Translation t = Translate(source);
+    const auto kept = TranslateKept(source);
+    const sql::Translation& t = kept->t;
     if (t.kind != sql::StatementKind::Select && t.kind != sql::StatementKind::Crosstab) {
         Raise(err::kInvalidOperation, std::string(source));
     }
     if (!t.parameters.empty()) Raise(err::kTooFewParameters, "se esperaba " + std::to_string(t.parameters.size()));
     RecordsetSource s;
     s.name = std::string(source);
-    s.sql = std::move(t.sql);
-    s.column_types = std::move(t.column_types);
+    s.sql = t.sql;
+    s.column_types = t.column_types;
     return Recordset::Open(self, std::move(s), type == RecordsetType::Default ? RecordsetType::Dynaset : type, options);
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/jet/Catalogue.h"
@@ -90,13 +91,18 @@ public:
     bool WroteInTransaction() const;
 
 private:
-    void RunAction(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters);
+    struct Translated;
+    std::shared_ptr<const Translated> TranslateKept(std::string_view jet_sql);
+    // pass_over_sql: t.sql made to pass over failing rows, when the caller has it.
+    void RunAction(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters,
+                   const std::string* pass_over_sql = nullptr);
     void RunDdl(const sql::Translation& t);
     void RunSelectInto(const sql::Translation& t, const std::vector<vb::Variant>& parameters);
     void WriteExternalRows(const sql::Translation& t, const std::vector<vb::Variant>& parameters);
 
     friend class QueryDef;
-    void ExecuteTranslated(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters);
+    void ExecuteTranslated(const sql::Translation& t, int options, const std::vector<vb::Variant>& parameters,
+                           const std::string* pass_over_sql = nullptr);
 
     std::weak_ptr<Workspace> m_workspace;
     std::string m_name;
@@ -108,6 +114,14 @@ private:
     std::vector<std::weak_ptr<Recordset>> m_recordsets;
     std::int64_t m_records_affected = 0;
     std::uint64_t m_writes_at_begin = 0;  // the connection's WriteCount at BEGIN
+
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::shared_ptr<const Translated>, TextHash, std::equal_to<>> m_translated;
+    std::uint64_t m_translated_generation = 0;
+    bool m_translation_unrepeatable = false;  // set by the callbacks that make a translation one-off
 };
 
 }  // namespace jet

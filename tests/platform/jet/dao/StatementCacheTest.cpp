@@ -157,3 +157,29 @@ TEST_F(StatementCacheTest, ClosingLetsGoOfTheFileWhileAStatementIsStillHeld) {
 
 }  // namespace
 }  // namespace jet::testing
+
+namespace jet::testing {
+namespace {
+
+// Texts whose translation depends on the data (crosstab headings, directly or through a
+// stored crosstab) are translated afresh on every run, even though other texts are kept.
+TEST_F(StatementCacheTest, CrosstabHeadingsFollowTheDataOnEveryRun) {
+    auto db = MakeArticulos("a.mdb", {{"Caña", 1.5}, {"Vino", 2}});
+    const std::string cross = "TRANSFORM Count(ID) SELECT Activo FROM Articulos GROUP BY Activo PIVOT Nombre";
+    db->CreateQueryDef("Cruce", cross);
+    const std::string texts[] = {cross, "SELECT * FROM Cruce"};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(db->OpenRecordset(text, RecordsetType::Snapshot)->Fields().Count(), 3);
+    }
+    db->Execute("INSERT INTO Articulos (Nombre) VALUES ('Agua')");
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        auto rs = db->OpenRecordset(text, RecordsetType::Snapshot);
+        ASSERT_EQ(rs->Fields().Count(), 4);
+        EXPECT_EQ(rs->Fields(1)->Name(), "Agua");
+    }
+}
+
+}  // namespace
+}  // namespace jet::testing
