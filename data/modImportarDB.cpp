@@ -133,8 +133,10 @@ void Importar_Desde_Base(std::string_view origen0, std::string_view destino0) {
     Ejecutar(destino,
              "INSERT INTO Articulos_Familias_Nombres (Id_Familia,Nombre) Select Id_FAmilia,Nombre from "
              "nArticulos_Familias_Nombres");
+    // The article number comes from the article side of the join: an article without
+    // prices still gets its one row (empty rate and price) under its own number.
     Ejecutar(destino, std::string("INSERT INTO t_Precios (Id_Articulo,Turno,PrecioPts,PLU) ") +
-                          " SELECT nArticulos_Precios_Turnos.Id_Articulo, nArticulos_Precios_Turnos.Turno, "
+                          " SELECT nArticulos.Id_Articulo, nArticulos_Precios_Turnos.Turno, "
                           "nArticulos_Precios_Turnos.Precio, nArticulos.Plu" +
                           " FROM nArticulos Left JOIN nArticulos_Precios_Turnos ON nArticulos.Id_Articulo = "
                           "nArticulos_Precios_Turnos.Id_Articulo;");

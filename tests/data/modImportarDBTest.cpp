@@ -153,11 +153,9 @@ TEST_F(ImportarDB, DesdeOtraBase) {
         EXPECT_EQ(vb::NzStr(d->ValorVariable("Actualizado_TPV")), "");
         EXPECT_EQ(Filas(*d, "SELECT Id_Articulo, Nombre, NombrePlural, PLU, IvaVenta FROM Articulos ORDER BY Id_Articulo"),
                   (Lista{"1|Café|Café|10|10", "2|Menú d'oro|Menú d'oro|20|21", "3|Harina|Harina|30|4"}));
-        // An article without prices gives one row with empty rate and price (and, as the
-        // statement takes the number from the prices side, no article number: its PLU
-        // is what is left of it).
-        EXPECT_EQ(Filas(*d, "SELECT Id_Articulo, Turno, PrecioPTS, PLU FROM T_Precios ORDER BY PLU, Turno"),
-                  (Lista{"1|1|1.2|10", "1|2|1.5|10", "~|~|~|20", "~|~|~|30"}));
+        // An article without prices gives one row, its own, with empty rate and price.
+        EXPECT_EQ(Filas(*d, "SELECT Id_Articulo, Turno, PrecioPTS, PLU FROM T_Precios ORDER BY Id_Articulo, Turno"),
+                  (Lista{"1|1|1.2|10", "1|2|1.5|10", "2|~|~|20", "3|~|~|30"}));
         EXPECT_EQ(Filas(*d, "SELECT Id_Familia, Nombre FROM Articulos_Familias_Nombres"), (Lista{"5|Bebidas"}));
         EXPECT_EQ(Filas(*d, "SELECT Id_Articulo, Id_Tipo FROM Articulos_Tipos ORDER BY Id_Articulo, Id_Tipo"),
                   (Lista{"1|2", "2|2", "2|3", "3|1"}));
