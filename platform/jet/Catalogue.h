@@ -37,8 +37,11 @@ struct IndexInfo {
     std::vector<std::pair<std::string, bool /*descending*/>> fields;
     bool primary = false;
     bool unique = false;
-    bool ignore_nulls = false;
+    bool ignore_nulls = false;  // rows whose key is all Null stay out of the index
+    bool required = false;      // a Null in any of its fields is refused (3058); a primary key always is
     std::string storage_name;  // the engine's name for it
+
+    bool RefusesNull() const { return required || primary; }
 };
 
 struct TableInfo {
@@ -109,10 +112,13 @@ private:
     void Rebuild(const TableInfo& old_table, const TableInfo& new_table);
     std::string Q(std::string_view table) const;  // schema-qualified quoted name
     void CheckCache();
+    // Whether this file's index list keeps Required (files made before it was kept do not).
+    bool KeepsIndexRequired();
 
     Connection& m_connection;
     std::string m_schema;
     bool m_ensured = false;
+    int m_keeps_required = -1;  // -1: not asked yet
     std::int64_t m_schema_version = -1;
     std::unique_ptr<Statement> m_version_statement;
     std::map<std::string, std::shared_ptr<TableInfo>> m_cache;  // key: upper-cased name

@@ -1,5 +1,6 @@
 #include "platform/jet/JetErrors.h"
 
+#include "platform/jet/JetSql.h"
 #include "platform/vb/VbError.h"
 
 namespace jet {
@@ -46,6 +47,8 @@ std::string_view ErrorText(int number) {
     case err::kTypeMismatchInExpression: return "No coinciden los tipos de datos en la expresión de criterios.";
     case err::kFieldExists: return "No se puede definir un campo más de una vez.";
     case err::kIndexExists: return "El índice ya existe.";
+    case err::kNullInIndex:
+        return "El índice o la clave principal no puede contener un valor nulo.";
     case err::kDiskFull: return "No hay espacio suficiente en el disco.";
     case err::kIsamNotFound: return "No se encuentra el ISAM instalable.";
     case err::kExternalFormat: return "La tabla externa no tiene el formato esperado.";
@@ -57,6 +60,15 @@ std::string_view ErrorText(int number) {
 }
 
 void Raise(int number, std::string_view detail) {
+    // A message that carries its own number ("vb:3058:..."), from a Jet function or a rule
+    // of the catalogue that failed inside the engine, says better than the engine's code.
+    // The engine puts a failed rule's name after its own words ("CHECK constraint failed: ").
+    std::string_view carried = detail;
+    if (const std::size_t at = detail.find("failed: vb:"); at != std::string_view::npos)
+        carried = detail.substr(at + 8);
+    int own = 0;
+    std::string own_text;
+    if (DecodeFunctionError(carried, own, own_text) && own > 0) throw vb::VbError(own, std::move(own_text), "jet");
     std::string text(ErrorText(number));
     if (text.empty()) text = vb::VbError::StandardText(number);
     if (!detail.empty()) {

@@ -58,6 +58,7 @@ inline constexpr int kInvalidFieldDataType = 3259;
 inline constexpr int kFieldExists = 3191;                // field defined more than once
 inline constexpr int kIndexExists = 3284;
 inline constexpr int kPrimaryKeyExists = 3283;           // primary key already exists
+inline constexpr int kNullInIndex = 3058;                // index or primary key cannot contain a Null value
 inline constexpr int kFieldInIndex = 3280;               // cannot delete a field that is part of an index
 inline constexpr int kNoFieldsInTable = 3264;
 inline constexpr int kObjectInvalidOrNotSet = 3420;      // object invalid or no longer set

@@ -177,6 +177,10 @@ void Index::IgnoreNulls(bool ignore) {
     CheckEditable();
     m_info.ignore_nulls = ignore;
 }
+void Index::Required(bool required) {
+    CheckEditable();
+    m_info.required = required;
+}
 
 FieldRef Index::CreateField(std::string_view name, JetType type, int size) {
     return std::make_shared<Field>(name, type, size);

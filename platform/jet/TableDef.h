@@ -97,7 +97,10 @@ public:
     void Unique(bool unique);
     bool IgnoreNulls() const { return m_info.ignore_nulls; }
     void IgnoreNulls(bool ignore);
-    bool Required() const { return false; }
+    // Required (DISALLOW NULL): a Null in any of the index's fields is refused with 3058.
+    // A primary index is always Required.
+    bool Required() const { return m_info.RefusesNull(); }
+    void Required(bool required);
     bool Foreign() const { return false; }
     // The index's fields; a field's Attributes has 1 (dbDescending) for a descending one.
     jet::Fields& Fields() { return m_fields; }

@@ -134,7 +134,7 @@ Translation Parser::Run() {
         }
     } else if (t.IsWord("Transform")) {
         m_error = jet::err::kSyntaxErrorInExpression;
-        sql = ParseTransform();
+        sql = ParseTransform(&m_result.column_types);
         m_result.kind = StatementKind::Crosstab;
     } else if (t.IsWord("Insert")) {
         sql = ParseInsert();

@@ -48,11 +48,13 @@ struct OrderTerm {
     std::string sql;       // as written in the main ORDER BY
     std::string rank_sql;  // select aliases replaced by their expressions
     std::string bare;      // the name alone, for the ORDER BY of a UNION
+    std::string value;     // the expression's value, as a select item writes it
     bool descending = false;
 };
 
 struct SelectItem {
     std::string sql;
+    std::string value;            // the expression alone, without its name; empty for * and t.*
     std::optional<JetType> type;  // of the result column; nullopt when unknown or for *
     std::string alias;  // empty when the item is *, t.* or a plain column
     std::string column;  // a plain column's name (the name of its result column)
@@ -87,7 +89,9 @@ public:
     Translation Run();
     // False when the statement attached a file while it was read: the attachment is the
     // connection's state, so the text is read again next time rather than cached.
-    bool Cacheable() const { return !m_attached; }
+    // False as well when the translation holds what the data said at the time (the
+    // headings of a crosstab read as a source): the next run must ask the data again.
+    bool Cacheable() const { return !m_attached && !m_data_dependent; }
 
 private:
     friend class StatementWriter;
@@ -153,7 +157,11 @@ private:
     std::string ComposeSelect(const SelectParts& parts, bool with_order) const;
     // The typed columns of SELECT INTO's new table; nullopt when any is unknown.
     std::optional<DdlInfo> IntoTable(const SelectParts& parts) const;
-    std::string ParseTransform();
+    // A crosstab; column_types receives the Jet type of each of its columns.
+    std::string ParseTransform(std::vector<std::optional<JetType>>* column_types = nullptr);
+    // The names of the result columns the ORDER BY of a SELECT DISTINCT sorts on, in
+    // its order; nullopt when a term is not one of the select list's columns.
+    std::optional<std::vector<std::string>> ResultOrder(const SelectParts& parts) const;
 
     // --- other statements (Statements.cpp)
     std::string ParseInsert();
@@ -187,6 +195,7 @@ private:
     std::vector<std::vector<std::string>> m_unique_columns;  // UNIQUE constraints of CREATE TABLE
     std::vector<std::string> m_expanding;         // stored queries being expanded
     mutable bool m_attached = false;              // IN 'file' asked the context to attach
+    bool m_data_dependent = false;                // crosstab headings were read from the data
     bool m_union_order = false;                   // reading a later member of a UNION
 };
 

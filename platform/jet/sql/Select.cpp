@@ -1,6 +1,9 @@
 // SELECT, UNION, sub-queries, FROM with joins, TOP with ties and crosstabs.
+#include <algorithm>
+
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/sql/Parser.h"
+#include "platform/vb/VbError.h"
 
 namespace jet::sql {
 
@@ -83,6 +86,7 @@ void Parser::ParseSelectList(SelectParts& parts) {
             // DISTINCT, UNION, ORDER BY its name and TOP's ties.
             if (e.is_text && e.kind != Expr::Kind::Column) item.sql = "(" + item.sql + ") COLLATE JETES";
             const std::string value_sql = item.sql;
+            item.value = value_sql;
             item.type = e.ResultType();
             if (AcceptWord("As")) {
                 // Jet also takes a quoted text as the name: AS 'ICO'.
@@ -197,7 +201,8 @@ std::string Parser::ParseTableRef() {
             m_pos = 0;
             ++m_depth;
             if (Peek().IsWord("Parameters")) ParseParameters();
-            std::string sub = ParseQuery(false);
+            // A crosstab read as a source gives the columns it would give opened alone.
+            std::string sub = Peek().IsWord("Transform") ? ParseTransform() : ParseQuery(false);
             AcceptSymbol(";");
             if (!Peek().Is(TokenKind::End)) FailAt(jet::err::kInvalidSqlStatement);
             --m_depth;
@@ -305,6 +310,8 @@ void Parser::ParseOrderBy(SelectParts& parts) {
         OrderTerm term;
         bool text = e.is_text && e.kind != Expr::Kind::Column;
         term.sql = e.sql + (text ? " COLLATE JETES" : "");
+        term.value = ValueSql(e);
+        if (text) term.value = "(" + term.value + ") COLLATE JETES";
         term.rank_sql = term.sql;
         if (e.kind == Expr::Kind::Column) {
             term.bare = e.column;
@@ -397,20 +404,52 @@ std::string Parser::ComposeSelect(const SelectParts& p, bool with_order) const {
     }
     if (with_order && !order.empty()) sql += " ORDER BY " + Join(order, ", ");
     if (!p.top.empty()) {
-        if (p.top_percent) {
-            // Jet rounds a percentage of rows up.
-            sql += " LIMIT (SELECT CAST((COUNT(*) * " + p.top + " + 99.999999) / 100 AS INTEGER) FROM (SELECT 1" +
-                   body + "))";
-        } else if (!order.empty() && !p.distinct) {
-            // Jet's TOP n keeps the rows that tie with the n-th one on the ORDER BY.
+        // TOP counts the rows the query gives: with DISTINCT, the distinct ones.
+        const std::string rows = p.distinct ? "SELECT DISTINCT " + Join(items, ", ") + body : "SELECT 1" + body;
+        // Jet rounds a percentage of rows up.
+        const std::string n =
+            p.top_percent ? "(SELECT CAST((COUNT(*) * " + p.top + " + 99.999999) / 100 AS INTEGER) FROM (" + rows + "))"
+                          : p.top;
+        // Jet's TOP n keeps the rows that tie with the n-th one on the ORDER BY: the limit
+        // is the number of rows whose rank is at most n.
+        std::optional<std::vector<std::string>> result_order;
+        if (!order.empty() && p.distinct) result_order = ResultOrder(p);
+        if (!order.empty() && !p.distinct) {
             sql += " LIMIT (SELECT COUNT(*) FROM (SELECT RANK() OVER (ORDER BY " + Join(rank, ", ") + ") AS jet_rank" +
-                   body + ") WHERE jet_rank <= " + p.top + ")";
+                   body + ") WHERE jet_rank <= " + n + ")";
+        } else if (result_order) {
+            // Distinct rows are ranked after DISTINCT has merged them, by their result columns.
+            sql += " LIMIT (SELECT COUNT(*) FROM (SELECT RANK() OVER (ORDER BY " + Join(*result_order, ", ") +
+                   ") AS jet_rank FROM (" + rows + ")) WHERE jet_rank <= " + n + ")";
         } else {
-            sql += " LIMIT " + p.top;
+            sql += " LIMIT " + n;
         }
     }
     if (!p.into_table.empty()) sql = "CREATE TABLE " + p.into_table + " AS " + sql;
     return sql;
+}
+
+std::optional<std::vector<std::string>> Parser::ResultOrder(const SelectParts& p) const {
+    const bool star =
+        std::any_of(p.items.begin(), p.items.end(), [](const SelectItem& i) { return i.sql.ends_with("*"); });
+    std::vector<std::string> out;
+    for (const auto& o : p.order) {
+        std::string name;
+        for (const auto& item : p.items) {
+            if (item.sql.ends_with("*")) continue;
+            // The term names the item (ORDER BY its alias) or repeats its expression.
+            const bool by_alias = o.rank_sql != o.sql && !item.alias.empty() && EqualsNoCase(item.alias, o.bare);
+            if (by_alias || o.value == item.value) {
+                name = item.alias.empty() ? item.column : item.alias;
+                break;
+            }
+        }
+        // A column a star stands for is named as its table names it.
+        if (name.empty() && star && !o.bare.empty()) name = o.bare;
+        if (name.empty()) return std::nullopt;
+        out.push_back(QuoteName(name) + (o.descending ? " DESC" : ""));
+    }
+    return out;
 }
 
 std::string Parser::ParseQuery(bool allow_into, SelectParts* single, StatementKind* kind) {
@@ -494,7 +533,7 @@ std::string Parser::ParseQuery(bool allow_into, SelectParts* single, StatementKi
     return sql;
 }
 
-std::string Parser::ParseTransform() {
+std::string Parser::ParseTransform(std::vector<std::optional<JetType>>* column_types) {
     ExpectWord("Transform");
     const std::size_t value_start = m_pos;
     int depth = 0;
@@ -532,7 +571,15 @@ std::string Parser::ParseTransform() {
         if (!p.from.empty()) query += " " + p.from;
         if (!p.where.empty()) query += " WHERE " + p.where;
         query += ") ORDER BY jet_p IS NOT NULL, jet_p COLLATE JETES";
-        const auto values = m_ctx.first_column(query);
+        m_data_dependent = true;
+        std::vector<std::string> values;
+        try {
+            values = m_ctx.first_column(query);
+        } catch (const vb::VbError& e) {
+            // A crosstab over a table or query that does not exist yet is stored as Jet
+            // stores it; it has no headings now and fails when it is opened.
+            if (e.Number() != jet::err::kNoSuchTableOrQuery) throw;
+        }
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i == 0 && values[i] == "<>") headings.emplace_back(values[i], "(" + pivot.sql + ") IS NULL");
             else
@@ -563,7 +610,7 @@ std::string Parser::ParseTransform() {
             t.sql = t.rank_sql = g;
             p.order.push_back(t);
         }
-    m_result.column_types = ColumnTypes(p.items);
+    if (column_types) *column_types = ColumnTypes(p.items);
     return ComposeSelect(p, true);
 }
 

@@ -21,8 +21,8 @@ constexpr std::string_view kCatalogueDdl =
     "INTEGER, Size INTEGER, Attributes INTEGER, DefaultValue TEXT, AllowZeroLength INTEGER, Required INTEGER, "
     "Ordinal INTEGER, PRIMARY KEY (TableName, Name));"
     "CREATE TABLE IF NOT EXISTS MSysTlrIndexes (TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Fields "
-    "TEXT, IsPrimary INTEGER, IsUnique INTEGER, IgnoreNulls INTEGER, StorageName TEXT, PRIMARY KEY (TableName, "
-    "Name));"
+    "TEXT, IsPrimary INTEGER, IsUnique INTEGER, IgnoreNulls INTEGER, StorageName TEXT, Required INTEGER NOT NULL "
+    "DEFAULT 0, PRIMARY KEY (TableName, Name));"
     "CREATE TABLE IF NOT EXISTS MSysTlrQueries (Name TEXT PRIMARY KEY COLLATE NOCASE, SqlText TEXT);"
     "CREATE TABLE IF NOT EXISTS MSysTlrLinks (Name TEXT PRIMARY KEY COLLATE NOCASE, Connect TEXT, SourceTable "
     "TEXT);";
@@ -150,7 +150,22 @@ void Catalogue::Ensure() {
     const bool present = probe->Int64(0) > 0;
     probe.reset();
     if (!present) m_connection.Exec(kCatalogueDdl);
+    if (present && !KeepsIndexRequired()) {
+        m_connection.Exec("ALTER TABLE main.MSysTlrIndexes ADD COLUMN Required INTEGER NOT NULL DEFAULT 0");
+    }
+    m_keeps_required = 1;
     m_ensured = true;
+}
+
+bool Catalogue::KeepsIndexRequired() {
+    if (m_keeps_required < 0) {
+        auto st = m_connection.Prepare("PRAGMA " + QuoteIdentifier(m_schema) + ".table_info(MSysTlrIndexes)");
+        m_keeps_required = 0;
+        while (st->Step()) {
+            if (SameName(st->Value(1).AsString(), "Required")) m_keeps_required = 1;
+        }
+    }
+    return m_keeps_required == 1;
 }
 
 void Catalogue::CheckCache() {
@@ -308,8 +323,10 @@ std::shared_ptr<TableInfo> Catalogue::Load(std::string_view name) {
         }
     }
     if (has_catalogue) {
-        auto st = m_connection.Prepare("SELECT Name, Fields, IsPrimary, IsUnique, IgnoreNulls, StorageName FROM " +
-                                       Q("MSysTlrIndexes") + " WHERE TableName=?1 ORDER BY rowid");
+        auto st =
+            m_connection.Prepare(std::string("SELECT Name, Fields, IsPrimary, IsUnique, IgnoreNulls, StorageName, ") +
+                                 (KeepsIndexRequired() ? "Required" : "0") + " FROM " + Q("MSysTlrIndexes") +
+                                 " WHERE TableName=?1 ORDER BY rowid");
         st->Bind(1, vb::Variant(info->name));
         while (st->Step()) {
             IndexInfo i;
@@ -319,6 +336,7 @@ std::shared_ptr<TableInfo> Catalogue::Load(std::string_view name) {
             i.unique = st->Int64(3) != 0;
             i.ignore_nulls = st->Int64(4) != 0;
             i.storage_name = st->IsNull(5) ? std::string() : st->Value(5).AsString();
+            i.required = st->Int64(6) != 0;
             info->indexes.push_back(std::move(i));
         }
     }
@@ -375,6 +393,21 @@ std::string Catalogue::CreateSql(const TableInfo& table, std::string_view storag
         }
         if (IsTextType(c.type) && !c.allow_zero_length) sql += " CHECK (length(" + name + ") > 0)";
     }
+    // An index that refuses Nulls is a rule on the rows: a CHECK, so that an action query
+    // that passes over failing rows passes over these too. Its name carries Jet's number
+    // and text, which the error reports. The row id is never Null and needs none.
+    for (const auto& i : table.indexes) {
+        if (!i.RefusesNull()) continue;
+        std::string test;
+        for (const auto& f : i.fields) {
+            if (!table.rowid_column.empty() && SameName(f.first, table.rowid_column)) continue;
+            test += (test.empty() ? "" : " AND ") + QuoteIdentifier(f.first) + " IS NOT NULL";
+        }
+        if (test.empty()) continue;
+        const std::string name = "vb:" + std::to_string(err::kNullInIndex) + ":" +
+                                 std::string(ErrorText(err::kNullInIndex)) + " (" + i.name + ")";
+        sql += ", CONSTRAINT " + QuoteIdentifier(name) + " CHECK (" + test + ")";
+    }
     sql += ")";
     return sql;
 }
@@ -405,9 +438,11 @@ void Catalogue::WriteTableRows(const TableInfo& table) {
         col->Bind(9, vb::Variant(ordinal++));
         col->Step();
     }
+    const bool keeps_required = KeepsIndexRequired();
     auto idx = m_connection.Prepare("INSERT INTO " + Q("MSysTlrIndexes") +
-                                    " (TableName, Name, Fields, IsPrimary, IsUnique, IgnoreNulls, StorageName) "
-                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+                                    " (TableName, Name, Fields, IsPrimary, IsUnique, IgnoreNulls, StorageName" +
+                                    (keeps_required ? ", Required) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
+                                                    : ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
     for (const auto& i : table.indexes) {
         idx->Reset();
         idx->Bind(1, vb::Variant(table.name));
@@ -417,6 +452,7 @@ void Catalogue::WriteTableRows(const TableInfo& table) {
         idx->Bind(5, vb::Variant(i.unique || i.primary ? 1 : 0));
         idx->Bind(6, vb::Variant(i.ignore_nulls ? 1 : 0));
         idx->Bind(7, i.storage_name.empty() ? vb::Variant(vb::Null) : vb::Variant(i.storage_name));
+        if (keeps_required) idx->Bind(8, vb::Variant(i.required ? 1 : 0));
         idx->Step();
     }
 }
@@ -441,6 +477,14 @@ void Catalogue::CreateIndexStorage(const TableInfo& table, const IndexInfo& inde
         if (index.fields[i].second) sql += " DESC";
     }
     sql += ")";
+    if (index.ignore_nulls) {
+        // Rows whose key is all Null have no entry; SQLite's unique indexes already let
+        // Nulls repeat, as Jet's do, so uniqueness is the same either way.
+        std::string all_null;
+        for (const auto& f : index.fields)
+            all_null += (all_null.empty() ? "" : " AND ") + QuoteIdentifier(f.first) + " IS NULL";
+        sql += " WHERE NOT (" + all_null + ")";
+    }
     m_connection.Exec(sql);
 }
 
@@ -674,8 +718,12 @@ void Catalogue::CreateIndex(std::string_view table, const IndexInfo& index_in) {
     TableInfo changed = *t;
     changed.indexes.push_back(index);
     Savepoint sp(m_connection);
-    CreateIndexStorage(changed, index);
-    WriteTableRows(changed);
+    if (CreateSql(*t, "x") != CreateSql(changed, "x")) {
+        Rebuild(*t, changed);  // a rule against Nulls: the rows already there must keep it (3058)
+    } else {
+        CreateIndexStorage(changed, index);
+        WriteTableRows(changed);
+    }
     sp.Commit();
     Invalidate();
 }
@@ -689,8 +737,12 @@ void Catalogue::DropIndex(std::string_view table, std::string_view index) {
     TableInfo changed = *t;
     changed.indexes.erase(changed.indexes.begin() + (i - t->indexes.data()));
     Savepoint sp(m_connection);
-    if (!i->storage_name.empty()) m_connection.Exec("DROP INDEX IF EXISTS " + Q(i->storage_name));
-    WriteTableRows(changed);
+    if (CreateSql(*t, "x") != CreateSql(changed, "x")) {
+        Rebuild(*t, changed);  // its rule against Nulls goes with it
+    } else {
+        if (!i->storage_name.empty()) m_connection.Exec("DROP INDEX IF EXISTS " + Q(i->storage_name));
+        WriteTableRows(changed);
+    }
     sp.Commit();
     Invalidate();
 }

@@ -69,6 +69,18 @@ TEST_F(QueryTest, TopKeepsTiesAtTheBoundary) {
         {"SELECT TOP 40 PERCENT * FROM Ventas ORDER BY Id", 2},
         {"SELECT TOP 1 Almacen, Sum(Total) AS Suma FROM Ventas GROUP BY Almacen ORDER BY Suma", 1},
         {"SELECT TOP 10 * FROM Ventas ORDER BY Total", 5},
+        {"SELECT TOP 40 PERCENT Articulo FROM Ventas ORDER BY Total DESC", 3},  // 2 of 5, and the tie
+        // DISTINCT: the ties among the distinct rows, counted after they are merged.
+        {"SELECT DISTINCT TOP 2 Almacen, Total FROM Ventas ORDER BY Total DESC", 3},
+        {"SELECT DISTINCT TOP 2 Total FROM Ventas ORDER BY Total DESC", 2},  // 50, 40 (twice, merged)
+        {"SELECT DISTINCT TOP 1 Almacen FROM Ventas ORDER BY Almacen", 1},
+        {"SELECT DISTINCT TOP 2 Almacen AS A, Total AS T FROM Ventas ORDER BY T DESC", 3},
+        {"SELECT DISTINCT TOP 2 Ventas.Almacen, Ventas.Total FROM Ventas ORDER BY Ventas.Total DESC", 3},
+        {"SELECT DISTINCT TOP 1 UCase(Almacen) AS U, Total FROM Ventas ORDER BY UCase(Almacen)", 3},
+        {"SELECT DISTINCT TOP 1 * FROM Ventas ORDER BY Fecha", 2},
+        {"SELECT DISTINCT TOP 1 Articulo FROM Ventas ORDER BY Articulo DESC", 1},
+        {"SELECT DISTINCT TOP 50 PERCENT Total FROM Ventas ORDER BY Total", 2},  // half of 4 distinct
+        {"SELECT DISTINCT TOP 2 Almacen FROM Ventas", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(Query(c.sql).size(), c.rows) << c.sql;
     EXPECT_THAT(Query("SELECT TOP 1 Almacen, Sum(Total) AS Suma FROM Ventas GROUP BY Almacen ORDER BY Suma"),
@@ -117,6 +129,54 @@ TEST_F(QueryTest, CrosstabMakesAColumnPerPivotValue) {
     EXPECT_THAT(Query(nulls), ElementsAre(Row{"Agua", "Null", "Null", "40"}, Row{"Café", "Null", "0.1", "Null"},
                                           Row{"Caña", "Null", "Null", "30"}, Row{"Té", "2", "Null", "Null"},
                                           Row{"Vino", "Null", "40", "Null"}));
+}
+
+TEST_F(QueryTest, CrosstabReadAsASourceGivesItsOwnColumns) {
+    m_queries["subtotales"] =
+        "SELECT Ventas.Articulo AS Factura, Ventas.Almacen AS Familia, Ventas.Total AS Subtotal "
+        "FROM Ventas ORDER BY Ventas.Id DESC";
+    m_queries["cruce"] =
+        "TRANSFORM Format(Sum(Subtotales.Subtotal),'0.00') AS [El Valor] SELECT Subtotales.Factura "
+        "AS Factura FROM Subtotales GROUP BY Subtotales.Factura PIVOT Subtotales.Familia";
+    m_queries["fijo"] =
+        "TRANSFORM Sum(Total) SELECT Articulo FROM Ventas GROUP BY Articulo PIVOT Almacen IN ('Sur', "
+        "'Oeste')";
+    m_queries["veces"] = "SELECT Articulo, Count(*) AS Cuenta FROM Ventas GROUP BY Articulo";
+    ++m_generation;
+    struct Case {
+        const char* sql;
+        std::vector<std::string> columns;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM Cruce",
+         {"Factura", "Norte", "Sur"},
+         {{"Agua", "Null", "40,00"}, {"Café", "0,10", "Null"}, {"Caña", "50,00", "30,00"}, {"Vino", "40,00", "Null"}}},
+        {"SELECT Cruce.*, v.Cuenta FROM Cruce INNER JOIN Veces AS v ON Cruce.Factura = v.Articulo WHERE v.Cuenta > 1",
+         {"Factura", "Norte", "Sur", "Cuenta"},
+         {{"Caña", "50,00", "30,00", "2"}}},
+        // Read beside another query without a join, as the tax breakdown by invoice is.
+        {"PARAMETERS Valor Currency; SELECT Cruce.*, Format(Veces.Cuenta,'0.00') AS Total FROM Cruce, Veces "
+         "WHERE Veces.Cuenta > 1 ORDER BY Cruce.Factura DESC",
+         {"Factura", "Norte", "Sur", "Total"},
+         {{"Vino", "40,00", "Null", "2,00"},
+          {"Caña", "50,00", "30,00", "2,00"},
+          {"Café", "0,10", "Null", "2,00"},
+          {"Agua", "Null", "40,00", "2,00"}}},
+        {"SELECT c.Sur FROM Cruce AS c WHERE c.Norte Is Null", {"Sur"}, {{"40,00"}}},
+        {"SELECT Articulo, Sur, Oeste FROM Fijo WHERE Sur Is Not Null",
+         {"Articulo", "Sur", "Oeste"},
+         {{"Agua", "40", "Null"}, {"Caña", "30", "Null"}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Columns(c.sql), c.columns) << c.sql;
+        EXPECT_EQ(Query(c.sql), c.rows) << c.sql;
+    }
+    // Its columns follow the data, with no schema change to announce it.
+    EXPECT_THAT(Columns("SELECT * FROM Cruce"), ElementsAre("Factura", "Norte", "Sur"));
+    Exec("INSERT INTO Ventas (Articulo, Almacen, Total) VALUES ('Té', 'Este', 2)");
+    EXPECT_THAT(Columns("SELECT * FROM Cruce"), ElementsAre("Factura", "Este", "Norte", "Sur"));
+    EXPECT_THAT(Query("SELECT Factura, Este FROM Cruce WHERE Este Is Not Null"), ElementsAre(Row{"Té", "2,00"}));
 }
 
 TEST_F(QueryTest, JoinsNestedInParentheses) {
