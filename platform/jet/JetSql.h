@@ -84,7 +84,10 @@ struct TranslateContext {
     std::function<std::optional<LinkedTable>(std::string_view name)> linked_table;
     // IN 'file' → schema alias the caller has ATTACHed.
     std::function<std::string(std::string_view file_path)> attach;
-    // Run a query, return its first column (crosstab headings).
+    // Run a query, return its first column (crosstab headings). The query may hold the
+    // statement's parameters (?1, ?2... as Translation::parameters numbers them); a caller
+    // that knows their values binds them, so that the headings are those of the rows the
+    // values choose.
     std::function<std::vector<std::string>(const std::string& sqlite_sql)> first_column;
     // The columns of a table in their order, for INSERT INTO t VALUES (...) without a column
     // list; nullopt when the table is unknown.
@@ -119,6 +122,9 @@ struct Translation {
     // SELECT INTO / INSERT INTO a file of another kind: sql is then only the SELECT whose
     // rows go there (kind stays SelectInto or InsertSelect).
     std::optional<ExternalTarget> external;
+    // Crosstab headings were read from the data (a crosstab without IN, or one read as a
+    // source): the translation holds what the data said then, and is never cached.
+    bool reads_data = false;
     // SELECT INTO: the SELECT alone. sql makes the new table with SQLite's column types
     // (CREATE TABLE AS); when every column's Jet type is known, ddl lists them too, so that
     // the layer can make the table as Jet does (dates, currency, Spanish text) and fill it

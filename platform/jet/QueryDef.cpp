@@ -1,9 +1,12 @@
 #include "platform/jet/QueryDef.h"
 
+#include <algorithm>
+
 #include "platform/jet/Database.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Values.h"
+#include "platform/vb/Convert.h"
 #include "platform/vb/VbError.h"
 
 namespace jet {
@@ -56,11 +59,37 @@ void QueryDef::SQL(std::string_view jet_sql) {
 }
 
 std::vector<vb::Variant> QueryDef::Values() const {
+    for (const auto& name : m_parameter_order) {
+        auto p = m_parameters.Find(name);
+        if (!p || p->Value().IsEmpty()) Raise(err::kTooFewParameters, name);
+    }
+    return *BoundValues();
+}
+
+sql::Translation QueryDef::Translated(Database& db) const {
+    sql::Translation t = db.Translate(m_sql);
+    if (!t.reads_data || t.parameters.empty()) return t;
+    const auto values = BoundValues();
+    if (!values || values->size() != t.parameters.size()) return t;
+    sql::TranslateContext ctx = db.Context();
+    ctx.identity = nullptr;  // what it answers depends on the values: never cached
+    ctx.first_column = [&db, &values](const std::string& sqlite_sql) {
+        std::vector<std::string> out;
+        auto st = db.Conn().Prepare(sqlite_sql);
+        const int count = std::min(st->ParameterCount(), static_cast<int>(values->size()));
+        for (int i = 0; i < count; ++i) st->Bind(i + 1, (*values)[static_cast<std::size_t>(i)]);
+        while (st->Step()) out.push_back(st->IsNull(0) ? std::string() : vb::CStr(st->Value(0)));
+        return out;
+    };
+    return sql::Translate(m_sql, ctx);
+}
+
+std::optional<std::vector<vb::Variant>> QueryDef::BoundValues() const {
     std::vector<vb::Variant> values;
     for (std::size_t i = 0; i < m_parameter_order.size(); ++i) {
         const std::string& name = m_parameter_order[i];
         auto p = m_parameters.Find(name);
-        if (!p || p->Value().IsEmpty()) Raise(err::kTooFewParameters, name);
+        if (!p || p->Value().IsEmpty()) return std::nullopt;
         // A declared type converts the value as Jet does ('05/01/2024' for a DateTime).
         const auto& type = m_parameter_types[i];
         values.push_back(type && !p->Value().IsNull() ? ToStored(*type, 0, p->Value()) : p->Value());
@@ -80,7 +109,7 @@ RecordsetRef QueryDef::OpenRecordset(RecordsetType type, int options) {
     auto db = m_db.lock();
     if (!db) Raise(err::kObjectInvalidOrNotSet, m_name);
     if (type == RecordsetType::Table) Raise(err::kInvalidOperation, m_name);
-    const sql::Translation t = db->Translate(m_sql);
+    const sql::Translation t = Translated(*db);
     if (t.kind != sql::StatementKind::Select && t.kind != sql::StatementKind::Crosstab) {
         Raise(err::kInvalidOperation, m_name);
     }
@@ -96,7 +125,7 @@ jet::Fields& QueryDef::Fields() {
     auto db = m_db.lock();
     if (!db) Raise(err::kObjectInvalidOrNotSet, m_name);
     std::vector<FieldRef> fields;
-    const sql::Translation t = db->Translate(m_sql);
+    const sql::Translation t = Translated(*db);
     if (t.kind == sql::StatementKind::Select || t.kind == sql::StatementKind::Crosstab) {
         auto st = db->Conn().Prepare(t.sql);
         for (int i = 0; i < st->ColumnCount(); ++i) {

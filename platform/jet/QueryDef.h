@@ -13,6 +13,7 @@
 
 #include "platform/jet/Collection.h"
 #include "platform/jet/Forward.h"
+#include "platform/jet/JetSql.h"
 #include "platform/jet/TableDef.h"
 #include "platform/vb/Variant.h"
 
@@ -57,7 +58,13 @@ public:
 private:
     friend class QueryDefs;
     void Prepare();
+    // The parameters' values as they are bound (3061 when one is left Empty).
     std::vector<vb::Variant> Values() const;
+    // The same; nullopt when one is left Empty.
+    std::optional<std::vector<vb::Variant>> BoundValues() const;
+    // The text's translation. Crosstab headings read from rows that the parameters choose
+    // are read again with the parameters' values bound, as Jet reads them when it runs.
+    sql::Translation Translated(Database& db) const;
 
     std::weak_ptr<Database> m_db;
     std::string m_name;

@@ -154,6 +154,7 @@ Translation Parser::Run() {
     AcceptSymbol(";");
     if (!Peek().Is(TokenKind::End)) FailAt(3142);  // characters found after the end of the statement
     m_result.sql = std::move(sql);
+    m_result.reads_data = m_data_dependent;
     return std::move(m_result);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/TableDef.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/OleDate.h"
 #include "platform/vb/VbError.h"
 
 namespace jet::sql::test {
@@ -153,6 +154,24 @@ TEST_F(DatabaseTest, CrosstabOverAMissingSourceIsStoredAndFailsWhenOpened) {
     const Result r = Open("Cruce_Ventas");
     EXPECT_EQ(r.names, (std::vector<std::string>{"Familia", "10", "21"}));
     EXPECT_EQ(r.rows, (std::vector<std::string>{"BEBIDAS|4|2", "COMIDA|3|Null"}));
+
+    // Over a query with parameters, the headings are those of the rows the values choose.
+    struct Case {
+        int day;
+        std::vector<std::string> names, rows;
+    };
+    const Case cases[] = {
+        {1, {"Familia", "10", "21"}, {"BEBIDAS|4|2", "COMIDA|3|Null"}},
+        {2, {"Familia", "10"}, {"BEBIDAS|4", "COMIDA|3"}},
+        {3, {"Familia"}, {}},
+    };
+    auto q = db->QueryDefs().Item("Mis_Ivas_TRC");
+    for (const auto& c : cases) {
+        q->Parameters().Find("Desde")->Value(vb::Variant(vb::DateSerial(2026, 12, c.day)));
+        const Result by_date = ReadAll(q->OpenRecordset(RecordsetType::Snapshot));
+        EXPECT_EQ(by_date.names, c.names) << c.day;
+        EXPECT_EQ(by_date.rows, c.rows) << c.day;
+    }
 }
 
 class IndexRulesTest : public DatabaseTest {
