@@ -182,10 +182,17 @@ public:
     // unchanged file (same date and size) is skipped when asked. Never raises.
     void ImportarTextoDelimitado(std::string_view archivo, std::string_view tabla, bool saltar_si_igual = true,
                                  std::string_view delimitador = ";", bool cabecera = true);
-    // Links (or with borrar unlinks) tabla of origen in destino. False only without a source database.
+    // Makes in destino a linked table named nombre (tabla when empty) reading tabla of
+    // origen's file. An existing table of that name stays when !reemplazar; with it, a
+    // link to the same table of the same file stays, another link or an empty local
+    // table is replaced, and a local table that holds rows is kept aside under
+    // nombre + "_Antigua" (then "_Antigua2", ...), logged, never dropped. With borrar a
+    // link of that name in origen's database is removed instead (a local table stays).
+    // False when origen or destino has no open database or the link could not be made.
     bool VincularTablaExterna(cls_Db_Control& origen, cls_Db_Control& destino, std::string_view tabla,
                               std::string_view nombre = {}, bool reemplazar = false, bool borrar = false);
-    // Every "'" of the column becomes "´"; errors reach the caller.
+    // Every "'" of the column becomes "´" and a Null the empty text, in batches of 500
+    // rows; errors reach the caller (the batch in progress is undone).
     bool ArreglarComitaEnTabla(std::string_view tabla, std::string_view campo);
     // A throw-away table of text columns (and an optional id column) filled from values,
     // row after row. Errors outside the row loop reach the caller.

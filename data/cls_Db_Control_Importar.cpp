@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "data/cls_Db_Control.h"
+#include "platform/jet/Catalogue.h"
 #include "platform/jet/Connection.h"
 #include "platform/jet/JetErrors.h"
 #include "platform/vb/CodePage.h"
@@ -11,6 +12,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "util/CollEx.h"
+#include "util/ModDebug.h"
 #include "util/modGFArch.h"
 
 namespace {
@@ -126,33 +128,60 @@ bool cls_Db_Control::VincularTablaExterna(cls_Db_Control& origen, cls_Db_Control
     if (!origen.DBActual()) return false;
     const std::string nombre = nombre0.empty() ? std::string(tabla) : std::string(nombre0);
     if (borrar) {
+        // Callers name this database twice; only a link goes, a local table stays.
         Paso([&] {
-            if (origen.ExisteTabla(nombre)) {
-                auto td = origen.TAbla(nombre);
-                if (td && !td->Connect().empty()) origen.BorrarTabla(nombre);
-            }
+            origen.DBActual()->TableDefs().Refresh();
+            auto td = origen.TAbla(nombre);
+            if (td && !td->Connect().empty()) origen.BorrarTabla(td->Name());
         });
         return true;
     }
-    if (!destino.DBActual()) return true;
-    const std::string connect = ";DATABASE=" + origen.DBActual()->File().string();
-    Paso([&] {
-        destino.DBActual()->TableDefs().Refresh();
+    auto db = destino.DBActual();
+    if (!db) return false;
+    const std::string archivo = origen.DBActual()->File().string();
+    try {
+        db->TableDefs().Refresh();
         if (auto td = destino.TAbla(nombre)) {
-            if (!reemplazar || td->Connect() == connect) return;
-            destino.BorrarTabla(nombre);
+            if (!reemplazar) return true;
+            const std::string existente = td->Name();
+            if (!td->Connect().empty()) {
+                // Right already when it reads the same table of the same file.
+                if (jet::DatabasePathOf(td->Connect()) == archivo && jet::SameName(td->SourceTableName(), tabla))
+                    return true;
+                db->TableDefs().Delete(existente);
+            } else if (std::int64_t filas = td->RecordCount(); filas > 0) {
+                // A local table with rows gives way to the link but is kept aside under
+                // the first free name nombre + "_Antigua" ("_Antigua2", ...): its rows
+                // were never copied anywhere else.
+                const std::string base = existente + "_Antigua";
+                std::string aparte = base;
+                for (int n = 2; destino.TAbla(aparte); ++n) aparte = base + std::to_string(n);
+                destino.CambiarNombreATabla(existente, aparte);
+                ModDebug::Log_Simple("Tabla " + existente + " con " + std::to_string(filas) + " filas conservada como " +
+                                         aparte + " al vincular " + std::string(tabla) + " de " + archivo,
+                                     "VINCULO");
+            } else {
+                db->TableDefs().Delete(existente);
+            }
+            db->TableDefs().Refresh();
         }
-        auto td = destino.DBActual()->CreateTableDef(nombre);
-        td->Connect(connect);
-        td->SourceTableName(tabla);
-        destino.DBActual()->TableDefs().Append(td);
-    });
-    return true;
+        db->TableDefs().Append(db->CreateTableDef(nombre, 0, tabla, ";DATABASE=" + archivo));
+        db->TableDefs().Refresh();
+        return true;
+    } catch (const std::exception& e) {
+        // Reported as failed: the callers record which groups of links succeeded.
+        ModDebug::Log_Simple("No se pudo vincular " + nombre + " a " + archivo + ": " + e.what(), "VINCULO");
+        return false;
+    }
 }
 
 bool cls_Db_Control::ArreglarComitaEnTabla(std::string_view tabla, std::string_view campo) {
     if (!m_db) jet::Raise(jet::err::kObjectInvalidOrNotSet, "no hay base de datos abierta");
-    auto rs = m_db->OpenRecordset(tabla, jet::RecordsetType::Dynaset);
+    const std::string c(campo);
+    // Only the rows the change touches: a text without apostrophe stays as it is.
+    auto rs = m_db->OpenRecordset("SELECT [" + c + "] FROM [" + std::string(tabla) + "] WHERE [" + c + "] IS NULL OR InStr([" +
+                                      c + "], \"'\") > 0",
+                                  jet::RecordsetType::Dynaset);
     bool propio = IniciarLote();
     try {
         int cuenta = 0;

@@ -91,14 +91,6 @@ std::string TextoMovimientos() {
     return s + " Order by numero,FechaHora,id_venta";
 }
 
-void QuitarConsulta(cls_Db_Control& db, std::string_view nombre) {
-    try {
-        if (db.DBActual() && db.ExisteQUERY(nombre)) db.DBActual()->QueryDefs().Delete(nombre);
-    } catch (...) {
-        // Left in place: the creation that follows reports the failure.
-    }
-}
-
 }  // namespace
 
 std::function<std::string()> Mascara_Importes = [] { return std::string("0.00"); };
@@ -150,13 +142,9 @@ bool Crear_QRY_Tickets_FDP(cls_Db_Control& db) {
 bool Crear_QRY_IVA_Subtotales(cls_Db_Control& db) {
     bool ok = Crear(db, R"sql(SELECT Format(VENTAdia.Factura,'000000') AS Factura, VENTAdia.Familia AS Familia, ([Ventadia].[PrecioTotal])/((1+[ventadia].[iva]/100)) AS Subtotal From VentaDia Where ((([VentaDia].[Factura]) Is Not Null)) ORDER BY VENTAdia.Factura DESC)sql", "IVA_Subtotales", kBorrar, kActualizar);
     ok = Crear(db, R"sql(SELECT Format(VENTAdia.Factura,'000000') AS Factura, Sum(VENTAdia.PrecioUnitario*VENTAdia.Cantidad)-Sum((Ventadia.PrecioTotal)-(Ventadia.PrecioTotal)/((1+ventadia.iva/100))) AS Subtotal, Sum((Ventadia.PrecioTotal)-(Ventadia.PrecioTotal)/((1+ventadia.iva/100))) AS IVA, Sum(VENTAdia.PrecioUnitario*VENTAdia.Cantidad) AS Total From VentaDia GROUP BY VENTAdia.Factura Having ((([VentaDia].[Factura]) Is Not Null)) ORDER BY VENTAdia.Factura DESC)sql", "iva_subtotales_totales", kBorrar, kActualizar) && ok;
-    // The crosstabs keep the amount mask of the run that stored them.
-    //
-    // iva_subtotales_trc reads the crosstab iva_subtotales_trc_1, which the store cannot
-    // read as a source yet and refuses while checking a new text; a text naming an
-    // object that does not exist is stored unchecked. The crosstab is stored again
-    // right after, so it is dropped first and both are stored on every run.
-    QuitarConsulta(db, "iva_subtotales_trc_1");
+    // The crosstabs keep the amount mask of the run that stored them. iva_subtotales_trc
+    // reads the crosstab stored right after it: at the first run it names a query not
+    // stored yet and is kept unchecked.
     ok = Crear(db,
                ConMascara({"PARAMETERS Valor Currency; SELECT IVA_SUBTotales_TRC_1.*, Format(IVA_SUBTOTALES_TOTALES.Subtotal,'",
                            "') AS Subtotal, Format(IVA_SUBTOTALES_TOTALES.IVA,'",
@@ -175,20 +163,14 @@ bool Crear_QRY_IVA_Subtotales(cls_Db_Control& db) {
     ok = Crear(db, R"sql(SELECT VentaDia.Ticket From VentaDia WHERE (((VentaDia.Forma_De_Pago)='PENDIENTECOBRO')))sql", "Tickets_Pendientes", kBorrar, false) && ok;
     ok = Crear(db, R"sql(SELECT DISTINCTROW Count(*) AS [Cuenta De VentaDia] From VentaDia GROUP BY VentaDia.Tipo_Cajon HAVING (((VentaDia.Tipo_Cajon)=True)))sql", "CAJON", kBorrar, false) && ok;
     ok = Crear(db, R"sql(PARAMETERS Fecha1 DateTime, Fecha2 DateTime;SELECT Ventas.Familia, Sum( (Ventas.PrecioTotal)-(Ventas.PrecioTotal)/((1+ventas.iva/100))) AS SumaDePrecioTotal, Ventas.IVA From Ventas GROUP BY Ventas.Familia, Ventas.IVA, Ventas.Fecha, Ventas.Tipo_Venta HAVING (((Ventas.Fecha) Between [FECHA1] And [fecha2]) AND ((Ventas.Tipo_Venta)=True)))sql", "Mis_Ivas", kBorrar, false) && ok;
-    const bool cruce_ivas =
-        Crear(db,
-              ConMascara({"TRANSFORM Format(Sum(Mis_Ivas.SumaDePrecioTotal),'",
-                          "') AS [El Valor] SELECT Mis_Ivas.Familia, Format(Sum(Mis_Ivas.SumaDePrecioTotal),'",
-                          "') AS [Total de SumaDePrecioTotal] From Mis_Ivas GROUP BY Mis_Ivas.Familia PIVOT Mis_Ivas.IVA"}),
-              "Mis_Ivas_TRC", kBorrar, false);
-    // Mis_Ivas reads a table Ventas that no generator declares, and the store works out
-    // a crosstab's columns when it stores it: without that table the crosstab cannot be
-    // stored yet. Counting that as a failure would keep the whole sales schema from ever
-    // being marked done; it is stored at the first run that finds the table.
-    if (!cruce_ivas && !db.ExisteTabla("Ventas"))
-        Esquema::Registro("Mis_Ivas_TRC no se guarda: falta la tabla Ventas");
-    else
-        ok = cruce_ivas && ok;
+    // Mis_Ivas reads a table Ventas that no generator declares: the crosstab over it is
+    // stored all the same and opens once the table exists.
+    ok = Crear(db,
+               ConMascara({"TRANSFORM Format(Sum(Mis_Ivas.SumaDePrecioTotal),'",
+                           "') AS [El Valor] SELECT Mis_Ivas.Familia, Format(Sum(Mis_Ivas.SumaDePrecioTotal),'",
+                           "') AS [Total de SumaDePrecioTotal] From Mis_Ivas GROUP BY Mis_Ivas.Familia PIVOT Mis_Ivas.IVA"}),
+               "Mis_Ivas_TRC", kBorrar, false) &&
+         ok;
     return ok;
 }
 

@@ -267,6 +267,19 @@ void Registro(std::string_view texto) {
     }
 }
 
+namespace {
+std::function<void()>& CerrarInfo() {
+    static std::function<void()> cerrar;
+    return cerrar;
+}
+}  // namespace
+
+void SetWizInfoCerrar(std::function<void()> cerrar) { CerrarInfo() = std::move(cerrar); }
+
+void WizInfoCerrar() {
+    if (CerrarInfo()) CerrarInfo()();
+}
+
 std::vector<std::string> LineasRegistro() { return Lineas(); }
 void VaciarRegistro() { Lineas().clear(); }
 

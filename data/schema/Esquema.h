@@ -94,6 +94,12 @@ void Registro(std::string_view texto);
 std::vector<std::string> LineasRegistro();
 void VaciarRegistro();
 
+// --- the information box --------------------------------------------------------------------
+// The schema steps show their progress through Servicios::Info; this closes the box
+// again. The wizard layer installs its close when it starts; the default does nothing.
+void SetWizInfoCerrar(std::function<void()> cerrar);  // empty: back to the default
+void WizInfoCerrar();
+
 // The text of a database variable ("" when missing), and whether it holds "SI".
 std::string TextoVariable(cls_Db_Control& db, std::string_view nombre);
 

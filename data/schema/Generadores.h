@@ -46,8 +46,16 @@ bool Generar_PedidosCentral_Columnas(cls_Db_Control& db, std::string_view tabla)
 bool Generar_Clientes(cls_Db_Control& db);
 bool Quitar_Direcciones_Clientes(cls_Db_Control& db);
 // Writes customer GUIDs into the sales and open-tables tables once (variable
-// ACT_Clientes_Guid_Bases of the customers database); run by the start-up loader.
-bool Actualizar_Guid_Clientes_Bases(cls_Db_Control& clientes, cls_Db_Control& ventas, cls_Db_Control& mesas);
+// ACT_Clientes_Guid_Bases of the customers database). The customers table is linked
+// into ventas and mesas for the statements; the sales-line statements run on
+// ventas_modo (the test sales database in test mode, else ventas itself); the links
+// are removed afterwards. In test mode the conversion is not marked done, so it runs
+// again at the next start outside it. Closes the information box on every way out.
+bool Actualizar_Guid_Clientes_Bases(cls_Db_Control& clientes, cls_Db_Control& ventas, cls_Db_Control& ventas_modo,
+                                    cls_Db_Control& mesas);
+// The same on the role databases of the data context (PizzaGlobal()); the start-up
+// loader runs it once the role databases are open. Nothing without them.
+void Actualizar_Guid_Clientes_Bases();
 bool Generar_Pendiente_Cobro(cls_Db_Control& db);
 bool Mover_Pendiente_Cobro(cls_Db_Control& db);
 bool Generar_Botellas(cls_Db_Control& db);

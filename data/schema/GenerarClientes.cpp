@@ -1,10 +1,10 @@
 // Generators of the customer tables and of the tables the sales, open-tables and
 // customers databases share: orders, customers, pending collections, kept bottles,
 // money cards, payment methods and the archived-closings index.
+#include "data/clsPizza.h"
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
 #include "data/schema/Generadores.h"
-#include "data/schema/OperacionesBase.h"
 #include "data/schema/mod_Generar_Bases.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
@@ -275,7 +275,7 @@ bool Generar_PedidosCentral(cls_Db_Control& db) {
 
 bool Generar_Clientes(cls_Db_Control& db) {
     // A link named clientes goes first, so that the local table can be declared.
-    OperacionesBase::VincularTablaExterna(db, db, "clientes", "clientes", false, true);
+    db.VincularTablaExterna(db, db, "clientes", "clientes", false, true);
     bool ok = DeclararColumnas(db, "Clientes", kClientes);
     ok = db.HacerIndice("Clientes", "Id_Cliente", "IX_ID_Cliente", false) && ok;
     ok = db.CrearIndice("Clientes", "IX_ID_Cliente1", true, {"CliGuid"}) && ok;
@@ -296,27 +296,31 @@ bool Quitar_Direcciones_Clientes(cls_Db_Control& db) {
     return true;
 }
 
-bool Actualizar_Guid_Clientes_Bases(cls_Db_Control& clientes, cls_Db_Control& ventas, cls_Db_Control& mesas) {
+bool Actualizar_Guid_Clientes_Bases(cls_Db_Control& clientes, cls_Db_Control& ventas, cls_Db_Control& ventas_modo,
+                                    cls_Db_Control& mesas) {
+    struct CerrarInfo {
+        ~CerrarInfo() { WizInfoCerrar(); }
+    } cerrar_info;
     auto info = [](const char* n) { Servicios::Info(std::string("Actualizando datos antiguos  ") + n, 3000); };
     if (TextoVariable(clientes, "ACT_Clientes_Guid_Bases") == "SI") return true;
     info("1");
-    OperacionesBase::VincularTablaExterna(clientes, ventas, "Clientes", "Clientes", true, false);
-    OperacionesBase::VincularTablaExterna(clientes, mesas, "Clientes", "Clientes", true, false);
+    ventas.VincularTablaExterna(clientes, ventas, "Clientes", "Clientes", true, false);
+    mesas.VincularTablaExterna(clientes, mesas, "Clientes", "Clientes", true, false);
     info("2");
     const std::string venta =
         "UPDATE Ventadia INNER JOIN Clientes ON Ventadia.Id_Cliente = Clientes.Id_Cliente SET  Ventadia.CliGuid = "
         "Clientes.CliGuid , Ventadia.Nombre_Persona = Clientes.Contacto , Ventadia.Nombre_Cliente = Clientes.Nombre , "
         "Ventadia.DNI_Cliente = Clientes.NIF, Ventadia.Dato_Extra  = Clientes.Dato_Extra  ";
-    ventas.ExecuteSQL(venta);
+    ventas_modo.ExecuteSQL(venta);
     info("3");
     for (const char* t : {"Compradia", "Inventariodia", "Traspasodia", "Operacionesdia"})
-        ventas.ExecuteSQL(vb::Replace(vb::UCase(venta), "VENTADIA", t));
+        ventas_modo.ExecuteSQL(vb::Replace(vb::UCase(venta), "VENTADIA", t));
     info("4");
     const std::string pendiente =
         "UPDATE Pendiente_Cobro INNER JOIN Clientes ON Pendiente_Cobro.Id_Cliente = Clientes.Id_Cliente SET "
         "Pendiente_Cobro.CliGuid=Clientes.Cliguid";
     clientes.ExecuteSQL(pendiente);
-    ventas.ExecuteSQL(pendiente);
+    ventas_modo.ExecuteSQL(pendiente);
     mesas.ExecuteSQL(pendiente);
     info("5");
     mesas.ExecuteSQL(
@@ -330,12 +334,31 @@ bool Actualizar_Guid_Clientes_Bases(cls_Db_Control& clientes, cls_Db_Control& ve
     for (const char* t : {"PedidosCentral", "PedidosCentralProcesados", "Pendientes"})
         mesas.ExecuteSQL(vb::Replace(vb::UCase(pedidos), "PEDIDOS", t));
     info("8");
-    // Only the link made above goes: a local customers table is never dropped here.
-    OperacionesBase::VincularTablaExterna(clientes, ventas, "Clientes", "Clientes", true, true);
-    OperacionesBase::VincularTablaExterna(clientes, mesas, "Clientes", "Clientes", true, true);
+    // Only links go: a local customers table is never dropped here. The link made in the
+    // sales database goes too when the statements ran on the test sales database.
+    ventas_modo.VincularTablaExterna(ventas_modo, ventas_modo, "Clientes", "Clientes", true, true);
+    mesas.VincularTablaExterna(mesas, mesas, "Clientes", "Clientes", true, true);
+    const bool modo_pruebas = ventas.DBActual() && ventas_modo.DBActual() &&
+                              ventas.DBActual()->File() != ventas_modo.DBActual()->File();
+    if (modo_pruebas) {
+        ventas.VincularTablaExterna(ventas, ventas, "Clientes", "Clientes", true, true);
+        // The sales lines of the sales database were not reached: the conversion stays
+        // pending and runs whole at the next start outside test mode.
+        Registro("Conversión de clientes en modo de pruebas: queda pendiente para la base de ventas");
+        return true;
+    }
     clientes.ValorVariable("ACT_Clientes_Guid_Bases", vb::Variant(std::string("SI")));
     info("9");
     return true;
+}
+
+void Actualizar_Guid_Clientes_Bases() {
+    auto pizza = PizzaGlobal();
+    if (!pizza || !pizza->DBClientes() || !pizza->DBVentas() || !pizza->DBVentasModo() || !pizza->DBMesas()) {
+        WizInfoCerrar();
+        return;
+    }
+    Actualizar_Guid_Clientes_Bases(*pizza->DBClientes(), *pizza->DBVentas(), *pizza->DBVentasModo(), *pizza->DBMesas());
 }
 
 bool Generar_Pendiente_Cobro(cls_Db_Control& db) {

@@ -6,7 +6,6 @@
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
 #include "data/schema/Generadores.h"
-#include "data/schema/OperacionesBase.h"
 #include "data/schema/mod_Generar_Bases.h"
 #include "platform/jet/Database.h"
 #include "platform/vb/Strings.h"
@@ -35,12 +34,17 @@ bool Vincular_Clientes(cls_Db_Control& db) {
         for (const char* t : {"Clientes", "Direcciones", "Clientes_Direcciones", "Clientes_Grupos", "Grupos"})
             ok = QuitarTabla(db, t) && ok;
     }
-    ok = OperacionesBase::VincularTablaExterna(clientes, db, "Clientes", "Clientes", true, false) && ok;
+    ok = db.VincularTablaExterna(clientes, db, "Clientes", "Clientes", true, false) && ok;
     if (primera && ok) db.ValorVariable("Vinculos_Clientes", vb::Variant(std::string("SI")));
     return ok;
 }
 
-bool Generar_Base_Informes(cls_Db_Control& db, std::string_view) {
+bool Generar_Base_Informes(cls_Db_Control& db, std::string_view ruta) {
+    // A second object on the file for the whole step, as any program that opens the
+    // reports database holds one; the driver opened it before its transaction.
+    auto segunda = mod_Generar_Bases::SegundaBase(ruta);
+    if (!segunda->DBActual())
+        Registro("Informes: segunda apertura de " + std::string(ruta) + " sin base: " + segunda->ErrAperturaDescripcion());
     bool ok = Ejecutar("Generar_Alquileres", db, {vb::Variant(std::string("Alquileres"))});
     for (const char* t : {"VentaDiaEx", "VentaDia", "CompraDia", "InventarioDia", "TraspasoDia"})
         ok = Ejecutar("Generar_Tabla_Ventas", db, {vb::Variant(std::string(t)), vb::Variant(true)}) && ok;

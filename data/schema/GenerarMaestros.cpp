@@ -357,6 +357,9 @@ std::string Ahora(const char* formato) {
 
 bool Generar_Almacenes(cls_Db_Control& db) {
     bool ok = DeclararColumnas(db, "Almacenes", kAlmacenes);
+    // In the stock database the table becomes a link to the master's: its indexes are
+    // the master file's own, declared when that file is generated.
+    if (auto td = db.TAbla("Almacenes"); td && !td->Connect().empty()) return ok;
     ok = db.CrearIndice("Almacenes", "IxIdAlItIc", true, {"Id_Articulo", "Id_Almacen", "ID_Talla", "ID_Color"}) && ok;
     ok = db.CrearIndice("Almacenes", "IxAlId", false, {"Id_Almacen", "Id_Articulo"}) && ok;
     return ok;
@@ -466,8 +469,15 @@ bool Generar_FamiliasRecomendaciones(cls_Db_Control& db) {
 bool Generar_Dosificadores(cls_Db_Control& db) { return DeclararColumnas(db, "Dosificadores", kDosificadores); }
 
 bool Generar_Dosificadores_articulos(cls_Db_Control& db) {
-    // The dates of the reading default to the moment of the declaration, as text.
-    const std::string fecha = Ahora("%Y/%m/%d"), hora = Ahora("%H:%M:%S");
+    // The date and time of a reading default to the moment the column was first
+    // declared, as text. A column that exists keeps the default it was given, so a
+    // later run declares nothing new.
+    auto momento = [&](const char* campo, const char* formato) {
+        if (auto f = db.CAmpo(db.TAbla("Dosificadores_articulos"), campo); f && !f->DefaultValue().empty())
+            return f->DefaultValue();
+        return Ahora(formato);
+    };
+    const std::string fecha = momento("Fecha", "%Y/%m/%d"), hora = momento("Hora", "%H:%M:%S");
     const Columna cabecera[] = {{"ID", kLong, N(0), kAuto}, {"Fecha", kDate, S(fecha.c_str())}, {"Hora", kDate, S(hora.c_str())}};
     bool ok = DeclararColumnas(db, "Dosificadores_articulos", cabecera);
     return DeclararColumnas(db, "Dosificadores_articulos", kDosificadores_articulos) && ok;

@@ -208,5 +208,6 @@ bool Borrar_Campos_Sync(cls_Db_Control& db) {
         }
         db.ValorVariable("SyncVer", vb::Variant::Integer(0));
     }
+    WizInfoCerrar();
     return true;
 }

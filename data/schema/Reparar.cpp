@@ -210,6 +210,10 @@ void PasarDatos(const std::string& danada, const std::string& nueva) {
 }  // namespace
 
 bool Reparar_Base(std::int32_t tipo, std::string_view ruta, bool sin_tactil) {
+    // The information box opened here closes on every way out, refusals included.
+    struct CerrarInfo {
+        ~CerrarInfo() { Esquema::WizInfoCerrar(); }
+    } cerrar_info;
     Info("Recuperando Base de datos:");
     const std::string P(ruta);
     const std::string nueva = CambiarMdb(P, "reparada.mdb");

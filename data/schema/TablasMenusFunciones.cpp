@@ -4,7 +4,6 @@
 
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
-#include "data/schema/OperacionesBase.h"
 #include "platform/vb/OleDate.h"
 
 namespace Mod_Generar_Bases_Tablas {
@@ -106,7 +105,7 @@ bool Generar_Monitor_Cocina(cls_Db_Control& db) {
 
 bool Vincular_Tablas_Articulos(cls_Db_Control& origen, cls_Db_Control& destino) {
     bool ok = true;
-    for (const char* t : kTablasArticulo) ok = OperacionesBase::VincularTablaExterna(origen, destino, t, {}, true, false) && ok;
+    for (const char* t : kTablasArticulo) ok = destino.VincularTablaExterna(origen, destino, t, {}, true, false) && ok;
     return ok;
 }
 

@@ -3,13 +3,13 @@
 #include "data/schema/mod_Generar_Bases.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "data/BloqueoBase.h"
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
-#include "data/schema/OperacionesBase.h"
 #include "platform/jet/DBEngine.h"
 #include "platform/vb/Strings.h"
 #include "util/MUncName.h"
@@ -28,6 +28,12 @@ Contexto& ContextoGuardado() {
 }
 
 std::shared_ptr<cls_Db_Control>& Trabajo() {
+    static std::shared_ptr<cls_Db_Control> db;
+    return db;
+}
+
+// The reports step's second object, opened by the run before its write transaction.
+std::shared_ptr<cls_Db_Control>& SegundaAbierta() {
     static std::shared_ptr<cls_Db_Control> db;
     return db;
 }
@@ -130,9 +136,9 @@ bool TablasImportarArticulos(cls_Db_Control& db) {
     ok = DeclararColumnas(db, "Articulos_Precios_Turnos",
                           {{"Id_Articulo", kLong, N(0)}, {"Turno", kLong, N(0)}, {"Precio", kCurrency, N(0)}}) &&
          ok;
-    ok = OperacionesBase::ArreglarComitaEnTabla(db, "Articulos", "Nombre") && ok;
-    ok = OperacionesBase::ArreglarComitaEnTabla(db, "Articulos_Familias_Nombres", "Nombre") && ok;
-    ok = OperacionesBase::ArreglarComitaEnTabla(db, "Articulos_Codigos", "Codigo") && ok;
+    ok = db.ArreglarComitaEnTabla("Articulos", "Nombre") && ok;
+    ok = db.ArreglarComitaEnTabla("Articulos_Familias_Nombres", "Nombre") && ok;
+    ok = db.ArreglarComitaEnTabla("Articulos_Codigos", "Codigo") && ok;
     return ok;
 }
 
@@ -147,7 +153,7 @@ bool Enlazar(cls_Db_Control* origen, cls_Db_Control& db, std::initializer_list<s
              int pausa_ms = 0) {
     bool ok = true;
     for (const auto& [local, tabla] : enlaces) {
-        ok = (origen && OperacionesBase::VincularTablaExterna(*origen, db, tabla, local, true, false)) && ok;
+        ok = (origen && db.VincularTablaExterna(*origen, db, tabla, local, true, false)) && ok;
         if (pausa_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pausa_ms));
     }
     return ok;
@@ -431,7 +437,10 @@ void EscribirVersionTexto(cls_Db_Control& db) {
 
 // Releases the working object on every way out of a run.
 struct Liberar {
-    ~Liberar() { Trabajo().reset(); }
+    ~Liberar() {
+        SegundaAbierta().reset();
+        Trabajo().reset();
+    }
 };
 
 }  // namespace
@@ -471,6 +480,17 @@ std::string RutaBase(std::string_view clave) { return RutaDe(clave); }
 
 std::shared_ptr<cls_Db_Control> BaseEnCurso() { return Trabajo(); }
 
+std::shared_ptr<cls_Db_Control> SegundaBase(std::string_view ruta) {
+    auto db = std::move(SegundaAbierta());
+    SegundaAbierta().reset();
+    std::error_code ec;
+    if (db && db->DBActual() && std::filesystem::equivalent(db->DBActual()->File(), modGFArch::RutaNativa(ruta), ec))
+        return db;
+    db = std::make_shared<cls_Db_Control>();
+    db->OpenDatabase(ruta, 0, nullptr, true);
+    return db;
+}
+
 bool Generar_Base(std::int32_t tipo, std::string_view ruta, bool sin_tactil, bool reparar) {
     Esquema::RegistrarPropios();
     if (reparar && !Reparar_Base(tipo, ruta, sin_tactil)) return false;
@@ -487,6 +507,12 @@ bool Generar_Base(std::int32_t tipo, std::string_view ruta, bool sin_tactil, boo
     try {
         EscribirVersionTexto(*db);
     } catch (...) {
+    }
+    if (tipo == kInformes) {
+        // Opening a database object writes the file's upkeep variables: inside the run's
+        // write transaction that open would wait on the run itself.
+        SegundaAbierta() = std::make_shared<cls_Db_Control>();
+        SegundaAbierta()->OpenDatabase(ruta, 0, nullptr, true);
     }
 
     bool resultado = true;

@@ -56,6 +56,10 @@ bool Generar_Base(std::int32_t tipo, std::string_view ruta, bool sin_tactil = fa
 
 // The working database object of the run in progress (nullptr outside a run).
 std::shared_ptr<cls_Db_Control> BaseEnCurso();
+// A second database object on the file at ruta, for the reports step to hold while it
+// runs: the one a run of the reports kind opened before its write transaction (handed
+// out once), else one opened now (create-when-missing, no other option).
+std::shared_ptr<cls_Db_Control> SegundaBase(std::string_view ruta);
 
 // Rebuilds a damaged file: a new file of the same kind is generated beside it, the rows
 // of every local table are copied over, the damaged file is kept as P with ".mdb"

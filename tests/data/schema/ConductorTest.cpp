@@ -124,6 +124,22 @@ TEST_F(Conductor, VersionDeArchivoMovidoEsCeroUnaVez) {
     EXPECT_EQ(Dime_Version_Base(R("falta.mdb")), 99999);
 }
 
+TEST_F(Conductor, VersionDeArchivoAbiertoEnOtroEquipoNoSeLee) {
+    ASSERT_TRUE(Generar_Base(kEmpresas, R("Empresas.mdb")));
+    Grabar_Version_Base(R("Empresas.mdb"), 5);
+    // The same file through a network name ("//" + its path reaches it here too).
+    const std::string red = "/" + R("Empresas.mdb");
+    auto otro = Abrir("Empresas.mdb");
+    ASSERT_TRUE(otro->DBActual());
+    EXPECT_EQ(Dime_Version_Base(red), 99999);
+    // On a local path the lock is not looked at.
+    EXPECT_EQ(Dime_Version_Base(R("Empresas.mdb")), 5);
+    // Nobody holds it any more: the network path is read (as a moved file, once).
+    otro.reset();
+    EXPECT_EQ(Dime_Version_Base(red), 0);
+    EXPECT_EQ(Dime_Version_Base(red), 5);
+}
+
 TEST_F(Conductor, PasoQueFallaOLanzaDejaLaVersionAnterior) {
     int llamadas = 0;
     Sustituir("Generar_Cashless", [&](cls_Db_Control& db, std::span<const vb::Variant>) {

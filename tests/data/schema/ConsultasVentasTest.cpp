@@ -124,14 +124,66 @@ TEST_F(ConsultasVentas, DesgloseDeIvaPorFacturaEnCrucesConLaMascaraDeLaGeneracio
     EXPECT_NE(TextoConsulta("Mis_Ivas_TRC").find("Format(Sum(Mis_Ivas.SumaDePrecioTotal),'0')"), std::string::npos);
 }
 
+TEST_F(ConsultasVentas, DesgloseDeIvaConTotalesDeLasFacturasPosterioresAUnNumero) {
+    ASSERT_TRUE(Mod_Generar_Bases_Tablas::Generar_Tabla_Ventas(*db, "VentaDia", true));
+    TablaVentas();
+    ASSERT_TRUE(Crear_QRY_IVA_Subtotales(*db));
+    Venta("Factura, Familia, PrecioTotal, IVA, PrecioUnitario, Cantidad", "'12', 'BEBIDAS', 12.1, 21, 12.1, 1");
+    Venta("Factura, Familia, PrecioTotal, IVA, PrecioUnitario, Cantidad", "'12', 'COMIDA', 11, 10, 5.5, 2");
+    Venta("Factura, Familia, PrecioTotal, IVA, PrecioUnitario, Cantidad", "'13', 'BEBIDAS', 24.2, 21, 24.2, 1");
+    // Every row of the crosstab (invoices 12 and 13) beside the totals of each invoice
+    // numbered above Valor: invoice 12 totals 23,10 (3,10 of it tax), invoice 13 24,20
+    // (4,20 of it tax); both leave 20,00 before tax.
+    const std::vector<std::string> cruce12{"000012|10,00|10,00", "000013|20,00|<null>"};
+    struct Caso {
+        int valor;
+        std::vector<std::string> filas;
+    };
+    const Caso casos[] = {
+        {13, {}},
+        {12, {cruce12[0] + "|20,00|4,20|24,20", cruce12[1] + "|20,00|4,20|24,20"}},
+        {0,
+         {cruce12[0] + "|20,00|3,10|23,10", cruce12[1] + "|20,00|3,10|23,10", cruce12[0] + "|20,00|4,20|24,20",
+          cruce12[1] + "|20,00|4,20|24,20"}},
+    };
+    auto q = db->DBActual()->QueryDefs().Find("iva_subtotales_trc");
+    ASSERT_TRUE(q);
+    for (const auto& c : casos) {
+        q->Parameters().Find("Valor")->Value(vb::Variant(vb::Currency(c.valor)));
+        std::vector<std::string> filas, nombres;
+        auto rs = q->OpenRecordset(jet::RecordsetType::Snapshot);
+        for (const auto& f : rs->Fields()) nombres.push_back(f->Name());
+        for (; !rs->Eof(); rs->MoveNext()) {
+            std::string linea;
+            for (const auto& f : rs->Fields()) {
+                const vb::Variant v = f->Value();
+                linea += (linea.empty() ? "" : "|") + (v.IsNull() ? std::string("<null>") : vb::CStr(v));
+            }
+            filas.push_back(linea);
+        }
+        EXPECT_EQ(nombres, (std::vector<std::string>{"Factura", "BEBIDAS", "COMIDA", "Subtotal", "Iva", "Total"}));
+        // Ordered by invoice number only: rows of one invoice come in any order.
+        EXPECT_EQ(Ordenadas(filas), Ordenadas(c.filas)) << c.valor;
+        if (c.valor == 0 && filas.size() == 4u) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                EXPECT_TRUE(filas[i].ends_with(i < 2 ? "23,10" : "24,20")) << filas[i];
+            }
+        }
+    }
+}
+
 TEST_F(ConsultasVentas, SinLaTablaVentasLasDemasConsultasDeIvaSeGuardanIgual) {
     ASSERT_TRUE(Mod_Generar_Bases_Tablas::Generar_Tabla_Ventas(*db, "VentaDia", true));
-    // The crosstab over the missing table waits for it without failing the run, so a
-    // sales database is not generated again at every start.
+    // The crosstab over the missing table is stored without failing the run, so a sales
+    // database is not generated again at every start; it opens once the table exists.
     EXPECT_TRUE(Crear_QRY_IVA_Subtotales(*db));
-    EXPECT_EQ(CuantasConsultas("Mis_Ivas_TRC"), 0);
     for (const char* q : {"IVA_Subtotales", "iva_subtotales_totales", "iva_subtotales_trc", "iva_subtotales_trc_1",
-                          "Tickets_Pendientes", "CAJON", "Mis_Ivas"})
+                          "Tickets_Pendientes", "CAJON", "Mis_Ivas", "Mis_Ivas_TRC"})
+        EXPECT_EQ(CuantasConsultas(q), 1) << q;
+    EXPECT_ANY_THROW(Filas("Mis_Ivas_TRC"));
+    // A second run stores each query once again, the crosstab read by another included.
+    EXPECT_TRUE(Crear_QRY_IVA_Subtotales(*db));
+    for (const char* q : {"iva_subtotales_trc", "iva_subtotales_trc_1", "Mis_Ivas_TRC"})
         EXPECT_EQ(CuantasConsultas(q), 1) << q;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "data/schema/Generadores.h"
+#include "util/MUncName.h"
 #include "tests/data/schema/EsquemaPrueba.h"
 
 using namespace mod_Generar_Bases;
@@ -56,6 +57,26 @@ TEST_F(Enlaces, MesasEnlazaMaestroYVentasYAnotaLosGrupos) {
     EXPECT_EQ(CatalogoSinMomento("Mesas.mdb"), c);
 }
 
+TEST_F(Enlaces, VentasInalcanzablePorSuNombreDeRedAvisaUnaVezYEnlazaPorLaRutaConfigurada) {
+    {
+        auto ventas = Abrir("Ventas.mdb");
+        for (const char* t : {"Ordavista", "ventadia"}) ventas->Generar(t, "qvx_id", Esquema::kLong, vb::Variant::Long(0));
+    }
+    // The folder of the sales file is known as a share of a server that is not there.
+    MUncName::TablaUNC tabla;
+    tabla.unidades.push_back({m_raiz.string(), "\\\\tlr-sin-servidor\\datos"});
+    MUncName::ConfigurarTablaUNC(tabla);
+    Ajuste("Base_Ventas", R("Ventas.mdb"));
+    Generar_Base(kMesas, R("Mesas.mdb"), true);
+    MUncName::ConfigurarTablaUNC({});
+    ASSERT_EQ(m_preguntas.size(), 1u);
+    EXPECT_EQ(m_preguntas[0], "No se puede enlazar ruta a DB via UNC \\\\tlr-sin-servidor\\datos\\Ventas.mdb");
+    const std::string c = Catalogo("Mesas.mdb");
+    EXPECT_NE(c.find("LINK venta_venta -> ventadia IN Ventas.mdb"), std::string::npos);
+    EXPECT_NE(c.find("LINK venta_ordavista -> Ordavista IN Ventas.mdb"), std::string::npos);
+    EXPECT_EQ(Variable("Mesas.mdb", "Vinculos_venta"), "SI");
+}
+
 TEST_F(Enlaces, AlmacenesLeeLasExistenciasDelMaestro) {
     {
         auto tpv = Abrir("tpv.mdb");
@@ -94,6 +115,30 @@ TEST_F(Enlaces, InformesEnlazaLosClientesCompartidosSinPerderTablasConDatos) {
     EXPECT_NE(c.find("TABLE Direcciones_Antigua"), std::string::npos);
     EXPECT_EQ(c.find("TABLE Grupos"), std::string::npos);
     EXPECT_EQ(Valores("Informes.mdb", "SELECT Id_Cliente FROM Clientes"), std::vector<std::string>{"3"});
+}
+
+TEST_F(Enlaces, InformesTieneElArchivoAbiertoEnUnaSegundaBaseDuranteSuPaso) {
+    const std::string ruta = R("Informes.mdb");
+    // The driver works in a workspace of its own; the step's second object opens the
+    // file in the default one.
+    auto abierta_aparte = [&] {
+        std::error_code ec;
+        for (const auto& d : jet::DBEngine::Default().Workspaces(0)->Databases())
+            if (std::filesystem::equivalent(d->File(), ruta, ec)) return true;
+        return false;
+    };
+    std::vector<bool> vistas;
+    for (const char* g : {"Generar_Alquileres", "Crear_QRY_Movimientos"})
+        Sustituir(g, [&](cls_Db_Control&, std::span<const vb::Variant>) {
+            vistas.push_back(abierta_aparte());
+            return true;
+        });
+    Generar_Base(kInformes, ruta, true);
+    // Both generators run again later in the steps the kind shares with the sales
+    // database, after the step: the file is open on the driver's object alone then.
+    EXPECT_EQ(vistas, (std::vector<bool>{true, true, false, false}));
+    EXPECT_FALSE(abierta_aparte());
+    EXPECT_NE(CatalogoTabla("Informes.mdb", "VentaDiaEx"), "");
 }
 
 TEST_F(Enlaces, BasesDeImagenesDelTecladoJuntoAlMaestro) {

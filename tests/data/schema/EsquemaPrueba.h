@@ -22,6 +22,7 @@ protected:
         BasePrueba::SetUp();
         Esquema::VaciarRegistro();
         Esquema::RegistrarPropios();
+        Esquema::SetWizInfoCerrar([this] { ++m_cierres_info; });
     }
 
     void TearDown() override {
@@ -29,6 +30,7 @@ protected:
         for (auto it = m_sustituidos.rbegin(); it != m_sustituidos.rend(); ++it)
             Esquema::Registrar(it->first, it->second);
         m_sustituidos.clear();
+        Esquema::SetWizInfoCerrar({});
         BasePrueba::TearDown();
     }
     // Puts a generator in place of the registered one for this test only.
@@ -38,6 +40,8 @@ protected:
         Esquema::Registrar(nombre, std::move(g));
     }
     std::vector<std::pair<std::string, Esquema::Generador>> m_sustituidos;
+    // How many times the information box was closed.
+    int m_cierres_info = 0;
 
     std::string Catalogo(const std::string& nombre) { return VolcadoEsquema::Volcar(R(nombre)); }
     // The catalogue with the defaults that hold the moment of a declaration (the

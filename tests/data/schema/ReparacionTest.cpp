@@ -26,7 +26,9 @@ protected:
 
 TEST_F(Reparacion, ReconstruyeConservandoFilasYLaCopiaDanada) {
     PrepararMesas();
+    m_cierres_info = 0;
     EXPECT_TRUE(Reparar_Base(kMesas, R("Mesas.mdb"), true));
+    EXPECT_EQ(m_cierres_info, 1);
     EXPECT_TRUE(Existe("Mesas_Corrupta_.mdb"));
     EXPECT_FALSE(Existe("Mesasreparada.mdb"));
     EXPECT_EQ(Valores("Mesas.mdb", "SELECT ArtNombre FROM Mesas ORDER BY Numero"),
@@ -81,7 +83,9 @@ TEST_F(Reparacion, SeNiegaMientrasOtroTieneLaBaseAbierta) {
     PrepararMesas();
     auto otro = Abrir("Mesas.mdb");
     ASSERT_TRUE(otro->DBActual());
+    m_cierres_info = 0;
     EXPECT_FALSE(Reparar_Base(kMesas, R("Mesas.mdb"), true));
+    EXPECT_EQ(m_cierres_info, 1);  // the box opened for the repair does not stay up
     EXPECT_FALSE(Existe("Mesas_Corrupta_.mdb"));
     EXPECT_FALSE(Existe("Mesasreparada.mdb"));
     ASSERT_FALSE(m_preguntas.empty());

@@ -1,6 +1,7 @@
 // Table generators of the first groups on real files: new files, second runs,
 // upgrades of older layouts holding rows, and the one-time conversions.
 #include "data/schema/Generadores.h"
+#include "data/schema/Generar_Tabla_Ventas.h"
 #include "tests/data/schema/EsquemaPrueba.h"
 
 using namespace mod_Generar_Bases;
@@ -26,9 +27,9 @@ TEST_F(TablasPropias, CadaTipoDeBaseSegundaPasadaNoCambiaNada) {
                      kImportarArticulos, kInformesTPV, kTPVAct, kCashless}) {
         const std::string nombre = "tipo" + std::to_string(tipo) + ".mdb";
         const bool primera = Generar_Base(tipo, R(nombre), true);
-        const std::string antes = CatalogoSinMomento(nombre);
+        const std::string antes = Catalogo(nombre);
         const bool segunda = Generar_Base(tipo, R(nombre), true);
-        EXPECT_EQ(CatalogoSinMomento(nombre), antes) << tipo;
+        EXPECT_EQ(Catalogo(nombre), antes) << tipo;
         EXPECT_EQ(segunda, primera || segunda) << tipo;
     }
 }
@@ -231,6 +232,8 @@ TEST_F(TablasPropias, ColumnasDeSincronizacionSeQuitanUnaVez) {
         db->Generar("Tickets", "guid_sync", Esquema::kText, vb::Variant(std::string()));
         EXPECT_TRUE(Borrar_Campos_Sync(*db));
     }
+    // The information box is closed whether or not anything was dropped.
+    EXPECT_EQ(m_cierres_info, 2);
     EXPECT_EQ(Columnas("Ventas.mdb", "Tickets"), (std::vector<std::string>{"Ticket", "guid_sync"}));
 }
 
@@ -244,6 +247,24 @@ TEST_F(TablasPropias, VariablesDeCodigosSeEscribenSinRepetirse) {
     ASSERT_EQ(nombres.size(), 15u);
     EXPECT_EQ(nombres.front(), "Subtitulo");
     EXPECT_EQ(nombres.back(), "Antibiótico");
+}
+
+TEST_F(TablasPropias, MomentoDeLasLecturasSeQuedaComoSeDeclaroPrimero) {
+    {
+        auto db = Abrir("Mesas.mdb");
+        ASSERT_TRUE(Generar_Dosificadores_articulos(*db));
+        // As if the table had been declared on another day, at another hour.
+        auto td = db->TAbla("Dosificadores_articulos");
+        db->CAmpo(td, "Fecha")->DefaultValue("2020/01/02");
+        db->CAmpo(td, "Hora")->DefaultValue("08:00:00");
+    }
+    const std::string antes = CatalogoTabla("Mesas.mdb", "Dosificadores_articulos");
+    ASSERT_NE(antes.find("COLUMN Hora Date 8 default=08:00:00\n"), std::string::npos) << antes;
+    {
+        auto db = Abrir("Mesas.mdb");
+        EXPECT_TRUE(Generar_Dosificadores_articulos(*db));
+    }
+    EXPECT_EQ(CatalogoTabla("Mesas.mdb", "Dosificadores_articulos"), antes);
 }
 
 TEST_F(TablasPropias, TarjetaDeAgenteVaciaTomaSuCodigo) {
@@ -283,35 +304,69 @@ TEST_F(TablasPropias, TablaHechaEnteraIgualQueColumnaAColumna) {
 }
 
 TEST_F(TablasPropias, GuidDeClientesSeCopiaAVentasYMesasUnaVez) {
-    auto clientes = Abrir("Clientes.mdb");
-    auto ventas = Abrir("Ventas.mdb");
-    auto mesas = Abrir("Mesas.mdb");
-    ASSERT_TRUE(Generar_Clientes(*clientes));
-    clientes->ExecuteSQL("INSERT INTO Clientes (Id_Cliente, Nombre, NIF) VALUES (8, 'Lola', '123')");
-    for (auto* db : {ventas.get(), mesas.get()}) {
-        ASSERT_TRUE(Generar_Mesas_Estado(*db, "Mesas_Estado"));
-        ASSERT_TRUE(Generar_Pedidos(*db, "Pedidos"));
-        db->ExecuteSQL("INSERT INTO Mesas_Estado (Numero, Id_Cliente) VALUES ('3', 8)");
-        db->ExecuteSQL("INSERT INTO Pedidos (Id_Pedido, Id_Cliente) VALUES (1, 8)");
+    // Outside test mode the sales lines of the sales database take the customer's data;
+    // in test mode the sales statements go to the test sales database, the sales
+    // database is left as it was and the conversion stays pending until a start outside
+    // test mode, which then does it.
+    for (const bool pruebas : {false, true}) {
+        SCOPED_TRACE(pruebas ? "modo de pruebas" : "modo normal");
+        const std::string d = pruebas ? "p_" : "n_";
+        auto clientes = Abrir(d + "Clientes.mdb");
+        auto ventas = Abrir(d + "Ventas.mdb");
+        auto ventasp = Abrir(d + "VentasP.mdb");
+        auto mesas = Abrir(d + "Mesas.mdb");
+        ASSERT_TRUE(Generar_Clientes(*clientes));
+        clientes->ExecuteSQL(
+            "INSERT INTO Clientes (Id_Cliente, Nombre, NIF, Contacto, Dato_Extra) VALUES (8, 'Lola', '123', 'Ana', 'x')");
+        for (auto* db : {ventas.get(), ventasp.get()}) {
+            ASSERT_TRUE(Mod_Generar_Bases_Tablas::Generar_Tabla_Ventas(*db, "VentaDia", true));
+            db->ExecuteSQL("INSERT INTO VentaDia (Id_Cliente) VALUES (8)");
+            db->ExecuteSQL("INSERT INTO VentaDia (Id_Cliente) VALUES (5)");
+        }
+        ASSERT_TRUE(Generar_Mesas_Estado(*mesas, "Mesas_Estado"));
+        ASSERT_TRUE(Generar_Pedidos(*mesas, "Pedidos"));
+        mesas->ExecuteSQL("INSERT INTO Mesas_Estado (Numero, Id_Cliente) VALUES ('3', 8)");
+        mesas->ExecuteSQL("INSERT INTO Pedidos (Id_Pedido, Id_Cliente) VALUES (1, 8)");
+        // The sales database kept a customers table of its own: it is never dropped.
+        ventas->Generar("Clientes", "Id_Cliente", Esquema::kLong, vb::Variant::Long(0));
+        ventas->ExecuteSQL("INSERT INTO Clientes (Id_Cliente) VALUES (99)");
+
+        m_cierres_info = 0;
+        EXPECT_TRUE(Actualizar_Guid_Clientes_Bases(*clientes, *ventas, pruebas ? *ventasp : *ventas, *mesas));
+        EXPECT_EQ(m_cierres_info, 1);
+        const auto guid = Valores(d + "Clientes.mdb", "SELECT CliGuid FROM Clientes");
+        ASSERT_EQ(guid.size(), 1u);
+        EXPECT_NE(guid[0], "<null>");
+        EXPECT_EQ(Valores(d + "Mesas.mdb", "SELECT CliGuid FROM Mesas_Estado"), guid);
+        EXPECT_EQ(Valores(d + "Mesas.mdb", "SELECT CliGuid FROM Pedidos"), guid);
+        // No link is left behind; the local table of the sales database is kept aside.
+        for (const char* f : {"Mesas.mdb", "Ventas.mdb", "VentasP.mdb"})
+            EXPECT_EQ(CatalogoTabla(d + f, "Clientes"), "") << f;
+        EXPECT_EQ(Valores(d + "Ventas.mdb", "SELECT Id_Cliente FROM Clientes_Antigua"), std::vector<std::string>{"99"});
+
+        const std::string linea = "SELECT CliGuid & '|' & Nombre_Cliente & '|' & DNI_Cliente & '|' & Nombre_Persona & '|' & "
+                                  "Dato_Extra FROM VentaDia ORDER BY Id_Cliente DESC";
+        const std::string sin_cliente = "{00000000-0000-0000-0000-000000000000}||||";  // the columns' defaults
+        const std::vector<std::string> convertidas{guid[0] + "|Lola|123|Ana|x", sin_cliente};
+        const std::vector<std::string> intactas{sin_cliente, sin_cliente};
+        EXPECT_EQ(Valores(d + "Ventas.mdb", linea), pruebas ? intactas : convertidas);
+        EXPECT_EQ(Valores(d + "VentasP.mdb", linea), intactas);
+        EXPECT_EQ(Esquema::TextoVariable(*clientes, "ACT_Clientes_Guid_Bases"), pruebas ? "" : "SI");
+
+        if (pruebas) {
+            // The next start outside test mode converts the sales database.
+            EXPECT_TRUE(Actualizar_Guid_Clientes_Bases(*clientes, *ventas, *ventas, *mesas));
+            EXPECT_EQ(Valores(d + "Ventas.mdb", linea), convertidas);
+            EXPECT_EQ(Esquema::TextoVariable(*clientes, "ACT_Clientes_Guid_Bases"), "SI");
+        }
+
+        // Done once: later rows are left alone, and the information box is still closed.
+        mesas->ExecuteSQL("UPDATE Mesas_Estado SET CliGuid = Null");
+        m_cierres_info = 0;
+        EXPECT_TRUE(Actualizar_Guid_Clientes_Bases(*clientes, *ventas, *ventas, *mesas));
+        EXPECT_EQ(Valores(d + "Mesas.mdb", "SELECT CliGuid FROM Mesas_Estado"), std::vector<std::string>{"<null>"});
+        EXPECT_EQ(m_cierres_info, 1);
     }
-    // The sales database kept a customers table of its own: it is never dropped.
-    ventas->Generar("Clientes", "Id_Cliente", Esquema::kLong, vb::Variant::Long(0));
-    ventas->ExecuteSQL("INSERT INTO Clientes (Id_Cliente) VALUES (99)");
-
-    EXPECT_TRUE(Actualizar_Guid_Clientes_Bases(*clientes, *ventas, *mesas));
-    EXPECT_EQ(Esquema::TextoVariable(*clientes, "ACT_Clientes_Guid_Bases"), "SI");
-    const auto guid = Valores("Clientes.mdb", "SELECT CliGuid FROM Clientes");
-    ASSERT_EQ(guid.size(), 1u);
-    EXPECT_NE(guid[0], "<null>");
-    EXPECT_EQ(Valores("Mesas.mdb", "SELECT CliGuid FROM Mesas_Estado"), guid);
-    EXPECT_EQ(Valores("Mesas.mdb", "SELECT CliGuid FROM Pedidos"), guid);
-    EXPECT_EQ(CatalogoTabla("Mesas.mdb", "Clientes"), "");
-    EXPECT_NE(CatalogoTabla("Ventas.mdb", "Clientes_Antigua"), "");
-
-    // Done once: later rows are left alone.
-    mesas->ExecuteSQL("UPDATE Mesas_Estado SET CliGuid = Null");
-    EXPECT_TRUE(Actualizar_Guid_Clientes_Bases(*clientes, *ventas, *mesas));
-    EXPECT_EQ(Valores("Mesas.mdb", "SELECT CliGuid FROM Mesas_Estado"), std::vector<std::string>{"<null>"});
 }
 
 }  // namespace
