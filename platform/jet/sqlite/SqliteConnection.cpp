@@ -252,7 +252,9 @@ private:
             break;
         case SQLITE_TRANSACTION:
         case SQLITE_SAVEPOINT:
-            // a is "ROLLBACK" for ROLLBACK and ROLLBACK TO.
+            // a is "ROLLBACK" for ROLLBACK and ROLLBACK TO. A rollback kept in the cache
+            // is compiled again (and counted again) after any change of schema, so one
+            // that finds a change to undo is always counted.
             if (a && std::string_view(a) == "ROLLBACK") ++handle->m_schema;
             break;
         default:

@@ -98,6 +98,17 @@ TEST_F(StatementCacheTest, SchemaChangesAreSeenByStatementsKeptFromBefore) {
         EXPECT_FALSE(st->Note()) << "a note made for two columns must not describe three";
     }
 
+    // A rollback that undoes a schema change (the second time from the same prepared
+    // text): the statements kept from before are compiled again.
+    for (const char* column : {"w1", "w2"}) {
+        conn->Exec("SAVEPOINT s");
+        conn->Exec(std::string("ALTER TABLE t ADD COLUMN ") + column);
+        EXPECT_EQ(conn->Prepare(star)->ColumnCount(), 4);
+        conn->Prepare("ROLLBACK TO s")->Step();
+        conn->Exec("RELEASE s");
+        EXPECT_EQ(conn->Prepare(star)->ColumnCount(), 3) << column;
+    }
+
     // A table dropped here fails when the statement is asked for, as the first time.
     conn->Exec("DROP TABLE t");
     try {
