@@ -155,7 +155,6 @@ Database::Database(std::shared_ptr<Workspace> workspace, std::string name, std::
         return names;
     };
     m_context.first_column = [this](const std::string& sqlite_sql) {
-        m_translation_unrepeatable = true;
         std::vector<std::string> out;
         auto st = m_connection->Prepare(sqlite_sql);
         while (st->Step()) {
@@ -201,9 +200,9 @@ sql::Translation Database::Translate(std::string_view jet_sql) {
 // What a text this database ran translates to, kept here by text until the schema
 // changes. The translator keeps its own cache, shared by every database and answered by
 // copy; this one hands out the same object again, with the text that passes over
-// failing rows made once. A translation the translator would not keep (one that
-// attached a file or read crosstab headings from the data: the callbacks above say so,
-// and crosstabs) is not kept here either.
+// failing rows made once. A translation the translator would not keep is not kept here
+// either: a crosstab, one that read crosstab headings from the data (reads_data), one
+// that attached a file (the attach callback above says so).
 struct Database::Translated {
     sql::Translation t;
     std::string pass_over_sql;  // actions: t.sql with OR IGNORE
@@ -224,7 +223,7 @@ std::shared_ptr<const Database::Translated> Database::TranslateKept(std::string_
         kind == sql::StatementKind::Update) {
         kept->pass_over_sql = PassOverFailingRows(kept->t.sql);
     }
-    if (!m_translation_unrepeatable && kind != sql::StatementKind::Crosstab &&
+    if (!m_translation_unrepeatable && !kept->t.reads_data && kind != sql::StatementKind::Crosstab &&
         m_translated_generation == m_context.generation) {
         m_translated.emplace(std::string(jet_sql), kept);
     }

@@ -121,7 +121,7 @@ private:
     };
     std::unordered_map<std::string, std::shared_ptr<const Translated>, TextHash, std::equal_to<>> m_translated;
     std::uint64_t m_translated_generation = 0;
-    bool m_translation_unrepeatable = false;  // set by the callbacks that make a translation one-off
+    bool m_translation_unrepeatable = false;  // set by the attach callback: a one-off translation
 };
 
 }  // namespace jet
