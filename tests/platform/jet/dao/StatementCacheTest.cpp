@@ -194,3 +194,30 @@ TEST_F(StatementCacheTest, CrosstabHeadingsFollowTheDataOnEveryRun) {
 
 }  // namespace
 }  // namespace jet::testing
+
+namespace jet::testing {
+namespace {
+
+// Two recordsets over one source, moved in turn: each keeps its own place, whatever
+// statements of the same text the other one runs meanwhile.
+TEST_F(StatementCacheTest, RecordsetsOverOneSourceKeepTheirOwnPlace) {
+    auto db = MakeArticulos("a.mdb", {{"A", 1}, {"B", 2}, {"C", 3}});
+    for (auto type : {RecordsetType::Table, RecordsetType::Dynaset, RecordsetType::Snapshot}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        auto first = db->OpenRecordset("Articulos", type);
+        auto second = db->OpenRecordset("Articulos", type);  // a table walks in the order rows were added
+        first->MoveNext();
+        EXPECT_EQ(vb::CStr(first->Value("Nombre")), "B");
+        EXPECT_EQ(vb::CStr(second->Value("Nombre")), "A");
+        second->MoveLast();
+        first->MoveNext();
+        EXPECT_EQ(vb::CStr(first->Value("Nombre")), "C");
+        second->MovePrevious();
+        EXPECT_EQ(vb::CStr(second->Value("Nombre")), "B");
+        first->MovePrevious();
+        EXPECT_EQ(vb::CStr(first->Value("Nombre")), "B");
+    }
+}
+
+}  // namespace
+}  // namespace jet::testing
