@@ -285,6 +285,7 @@ void Recordset::DescribeColumns(Statement& st, int first) {
 void Recordset::Load() {
     m_keys.clear();
     m_rows.clear();
+    m_row_count = 0;
     m_keys_complete = false;
     m_position = -1;
     m_current_valid = false;
@@ -315,12 +316,12 @@ void Recordset::Load() {
         BindAll(*st, m_source.parameters);
         bool more = st->Step();
         DescribeColumns(*st, first);
-        const int n = st->ColumnCount();
+        // Rows one after another in one array: a row is m_columns->size() values.
+        const int n = first + static_cast<int>(m_columns->size());
+        if (more) m_rows.reserve(m_columns->size());
         for (; more; more = st->Step()) {
-            std::vector<vb::Variant> row;
-            row.reserve(m_columns->size());
-            for (int i = first; i < n; ++i) row.push_back(st->Value(i));
-            m_rows.push_back(std::move(row));
+            for (int i = first; i < n; ++i) m_rows.push_back(st->Value(i));
+            ++m_row_count;
             if (m_source.keyed) m_keys.push_back(st->Int64(0));
         }
         m_keys_complete = true;
@@ -369,7 +370,7 @@ void Recordset::CheckOpen() const {
 
 std::int64_t Recordset::Count() const {
     return m_source.keyed && m_type == RecordsetType::Dynaset ? static_cast<std::int64_t>(m_keys.size())
-                                                              : static_cast<std::int64_t>(m_rows.size());
+                                                              : static_cast<std::int64_t>(m_row_count);
 }
 
 bool Recordset::Bof() const {
@@ -443,8 +444,11 @@ bool Recordset::HoldsRows() const {
     return m_type != RecordsetType::Table && (!m_source.keyed || m_type == RecordsetType::Snapshot);
 }
 
-const std::vector<vb::Variant>& Recordset::CurrentRow() const {
-    return HoldsRows() ? m_rows.at(static_cast<std::size_t>(m_position)) : m_current;
+std::span<const vb::Variant> Recordset::CurrentRow() const {
+    if (!HoldsRows()) return m_current;
+    const std::size_t width = m_columns->size();
+    if (m_position < 0 || static_cast<std::size_t>(m_position) >= m_row_count) Raise(err::kNoCurrentRecord);
+    return std::span<const vb::Variant>(m_rows).subspan(static_cast<std::size_t>(m_position) * width, width);
 }
 
 void Recordset::FetchCurrent() const {
@@ -948,7 +952,9 @@ vb::Variant Recordset::ColumnValue(int column) const {
     CheckCurrent();
     FetchCurrent();
     if (m_current_deleted) Raise(err::kRecordDeleted);
-    return Shown(column, CurrentRow().at(static_cast<std::size_t>(column)));
+    const auto row = CurrentRow();
+    if (static_cast<std::size_t>(column) >= row.size()) Raise(err::kItemNotFound, std::to_string(column));
+    return Shown(column, row[static_cast<std::size_t>(column)]);
 }
 
 void Recordset::SetColumnValue(int column, const vb::Variant& value) {
@@ -982,7 +988,8 @@ void Recordset::Edit() {
     CheckCurrent();
     FetchCurrent();
     if (m_current_deleted) Raise(err::kRecordDeleted);
-    m_buffer = CurrentRow();
+    const auto row = CurrentRow();
+    m_buffer.assign(row.begin(), row.end());
     m_changed.assign(m_columns->size(), false);
     m_edit_mode = jet::EditMode::InProgress;
 }
@@ -1120,6 +1127,7 @@ RecordsetRef Recordset::Clone() {
     rs->m_columns = m_columns;
     rs->m_keys = m_keys;
     rs->m_rows = m_rows;
+    rs->m_row_count = m_row_count;
     rs->m_keys_complete = m_keys_complete;
     rs->m_index_name = m_index_name;
     rs->m_accessed = m_accessed;
@@ -1169,6 +1177,7 @@ void Recordset::Close() {
     m_fetch_table.reset();
     m_statements.clear();
     m_rows.clear();
+    m_row_count = 0;
     m_keys.clear();
     m_fields.m_items.clear();
     m_fields_ready = false;

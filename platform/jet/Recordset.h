@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -161,7 +162,7 @@ private:
     // Snapshots and unkeyed dynasets hold their rows; the others read the current one.
     bool HoldsRows() const;
     // The current record in stored form, after FetchCurrent.
-    const std::vector<vb::Variant>& CurrentRow() const;
+    std::span<const vb::Variant> CurrentRow() const;
     void PrepareFetch();
     void Find(std::string_view criteria, bool forward, bool from_current);
     std::unordered_set<std::int64_t> Matching(std::string_view criteria);
@@ -194,7 +195,8 @@ private:
 
     // dynaset/snapshot
     std::vector<std::int64_t> m_keys;             // dynaset: row ids in query order
-    std::vector<std::vector<vb::Variant>> m_rows; // snapshot: the rows
+    std::vector<vb::Variant> m_rows;              // rows held (HoldsRows), one after another
+    std::size_t m_row_count = 0;
     bool m_keys_complete = false;
     std::int64_t m_position = -1;                 // -1 before the first, Count() after the last
     bool m_bof = true;
