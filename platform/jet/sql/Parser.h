@@ -38,6 +38,8 @@ struct Source {
     std::string table;   // real table name; empty for a sub-query or stored query
     std::string schema;  // attached schema for IN 'file' and linked tables
     std::string source;  // the table's name in schema when it differs (a linked table's source)
+    // A stored query's result columns and their Jet types, when every one is known.
+    std::optional<std::vector<std::pair<std::string, std::optional<JetType>>>> columns;
 
     const std::string& SqliteName() const { return source.empty() ? table : source; }
     // schema.table as SQLite names it.
@@ -136,7 +138,9 @@ private:
     bool IsSelectAlias(std::string_view name) const;
 
     // --- queries (Select.cpp)
-    std::string ParseQuery(bool allow_into, SelectParts* single = nullptr, StatementKind* kind = nullptr);
+    // single receives the first member's parts; is_union whether there were more.
+    std::string ParseQuery(bool allow_into, SelectParts* single = nullptr, StatementKind* kind = nullptr,
+                           bool* is_union = nullptr);
     SelectParts ParseSelectCore(bool allow_into, bool keep_scope = false);
     void ParseSelectList(SelectParts& parts);
     void SkipSelectList();
@@ -158,7 +162,8 @@ private:
     // The typed columns of SELECT INTO's new table; nullopt when any is unknown.
     std::optional<DdlInfo> IntoTable(const SelectParts& parts) const;
     // A crosstab; column_types receives the Jet type of each of its columns.
-    std::string ParseTransform(std::vector<std::optional<JetType>>* column_types = nullptr);
+    std::string ParseTransform(std::vector<std::optional<JetType>>* column_types = nullptr,
+                               std::vector<SelectItem>* items = nullptr);
     // The names of the result columns the ORDER BY of a SELECT DISTINCT sorts on, in
     // its order; nullopt when a term is not one of the select list's columns.
     std::optional<std::vector<std::string>> ResultOrder(const SelectParts& parts) const;
@@ -201,6 +206,9 @@ private:
 
 // The result types of a select list; empty when it holds a * whose columns are unknown.
 std::vector<std::optional<JetType>> ColumnTypes(const std::vector<SelectItem>& items);
+// The names and types of a select list's result columns; nullopt when any is unknown.
+std::optional<std::vector<std::pair<std::string, std::optional<JetType>>>> ResultColumns(
+    const std::vector<SelectItem>& items);
 
 // Throws vb::VbError with Jet's number and its Spanish text, then detail in brackets.
 [[noreturn]] void RaiseSql(int number, std::string_view detail);

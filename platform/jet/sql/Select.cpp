@@ -47,6 +47,7 @@ void Parser::SkipSelectList() {
 }
 
 std::optional<std::vector<std::pair<std::string, std::optional<JetType>>>> Parser::ColumnsOf(const Source& s) const {
+    if (s.columns) return s.columns;
     if (s.table.empty() || !s.schema.empty() || !m_ctx.column_names) return std::nullopt;
     auto names = m_ctx.column_names(s.table);
     if (!names) return std::nullopt;
@@ -197,21 +198,43 @@ std::string Parser::ParseTableRef() {
             auto saved_tokens = std::move(m_tokens);
             auto saved_pos = m_pos;
             auto saved_error = m_error;
+            // A stored query is a statement of its own: it sees none of the names of the
+            // statement that reads it, nor the union that statement may be a member of.
+            auto saved_scopes = std::move(m_scopes);
+            auto saved_aliases = std::move(m_aliases);
+            const bool saved_union_order = m_union_order;
+            m_scopes.clear();
+            m_aliases.clear();
+            m_union_order = false;
             m_tokens = Tokenize(*text);
             m_pos = 0;
             ++m_depth;
             if (Peek().IsWord("Parameters")) ParseParameters();
             // A crosstab read as a source gives the columns it would give opened alone.
-            std::string sub = Peek().IsWord("Transform") ? ParseTransform() : ParseQuery(false);
+            std::vector<SelectItem> items;
+            bool is_union = false;
+            std::string sub;
+            if (Peek().IsWord("Transform")) {
+                sub = ParseTransform(nullptr, &items);
+            } else {
+                SelectParts first;
+                sub = ParseQuery(false, &first, nullptr, &is_union);
+                items = std::move(first.items);
+            }
             AcceptSymbol(";");
             if (!Peek().Is(TokenKind::End)) FailAt(jet::err::kInvalidSqlStatement);
             --m_depth;
             m_tokens = std::move(saved_tokens);
             m_pos = saved_pos;
             m_error = saved_error;
+            m_scopes = std::move(saved_scopes);
+            m_aliases = std::move(saved_aliases);
+            m_union_order = saved_union_order;
             m_expanding.pop_back();
             Source s;
             s.ref = alias.empty() ? name : alias;
+            // Its columns, for q.* (a union's members may type them differently: left unknown).
+            if (!is_union && !items.empty()) s.columns = ResultColumns(items);
             m_scopes.back().push_back(s);
             return "(" + sub + ") AS " + QuoteName(s.ref);
         }
@@ -452,7 +475,7 @@ std::optional<std::vector<std::string>> Parser::ResultOrder(const SelectParts& p
     return out;
 }
 
-std::string Parser::ParseQuery(bool allow_into, SelectParts* single, StatementKind* kind) {
+std::string Parser::ParseQuery(bool allow_into, SelectParts* single, StatementKind* kind, bool* is_union) {
     if (++m_depth > 200) Fail();
     struct Member {
         std::string sql;       // already complete, for parenthesised members
@@ -481,6 +504,7 @@ std::string Parser::ParseQuery(bool allow_into, SelectParts* single, StatementKi
     }
     --m_depth;
     if (single && !members[0].composed) *single = members[0].parts;
+    if (is_union) *is_union = members.size() > 1 || members[0].composed;
     if (members.size() == 1) {
         if (members[0].composed) return members[0].sql;
         if (kind) *kind = members[0].parts.into_plain.empty() ? StatementKind::Select : StatementKind::SelectInto;
@@ -533,7 +557,7 @@ std::string Parser::ParseQuery(bool allow_into, SelectParts* single, StatementKi
     return sql;
 }
 
-std::string Parser::ParseTransform(std::vector<std::optional<JetType>>* column_types) {
+std::string Parser::ParseTransform(std::vector<std::optional<JetType>>* column_types, std::vector<SelectItem>* items) {
     ExpectWord("Transform");
     const std::size_t value_start = m_pos;
     int depth = 0;
@@ -611,7 +635,24 @@ std::string Parser::ParseTransform(std::vector<std::optional<JetType>>* column_t
             p.order.push_back(t);
         }
     if (column_types) *column_types = ColumnTypes(p.items);
+    if (items) *items = p.items;
     return ComposeSelect(p, true);
+}
+
+std::optional<std::vector<std::pair<std::string, std::optional<JetType>>>> ResultColumns(
+    const std::vector<SelectItem>& items) {
+    std::vector<std::pair<std::string, std::optional<JetType>>> out;
+    for (const auto& item : items) {
+        if (item.sql.ends_with("*")) {
+            if (!item.expanded) return std::nullopt;
+            out.insert(out.end(), item.expanded->begin(), item.expanded->end());
+        } else {
+            const std::string& name = item.alias.empty() ? item.column : item.alias;
+            if (name.empty()) return std::nullopt;
+            out.emplace_back(name, item.type);
+        }
+    }
+    return out;
 }
 
 std::vector<std::optional<JetType>> ColumnTypes(const std::vector<SelectItem>& items) {

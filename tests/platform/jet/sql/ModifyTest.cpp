@@ -130,7 +130,12 @@ INSERT INTO Origen VALUES (3, 'Sal'))");
          {Row{"Sal", "Null", "3"}, Row{"Sal", "Null", "30"}}},
         // A column list on the target still goes by position.
         {"INSERT INTO Copia (Nombre, IDD) SELECT Nombre, IDD FROM Origen", {Row{"Sal", "Null", "3"}}},
+        // A stored query's * lands by name too.
+        {"INSERT INTO Copia SELECT * FROM Invertido", {Row{"Sal", "Null", "3"}}},
+        {"INSERT INTO Copia SELECT i.* FROM Invertido AS i", {Row{"Sal", "Null", "3"}}},
     };
+    m_queries["invertido"] = "SELECT Origen.IDD, Origen.Nombre FROM Origen";
+    ++m_generation;
     for (const auto& c : cases) {
         Exec("DELETE * FROM Copia");
         EXPECT_EQ(Exec(c.sql), static_cast<int>(c.rows.size())) << c.sql;
@@ -139,6 +144,8 @@ INSERT INTO Origen VALUES (3, 'Sal'))");
 }
 
 TEST_F(ModifyTest, SelectIntoNamesTheNewTablesJetTypes) {
+    m_queries["sumas"] = "SELECT Numero, Sum(Cantidad) AS Total FROM Mesas GROUP BY Numero";
+    ++m_generation;
     struct Case {
         const char* sql;
         std::vector<std::pair<std::string, JetType>> columns;  // empty: not all known
@@ -154,6 +161,7 @@ TEST_F(ModifyTest, SelectIntoNamesTheNewTablesJetTypes) {
           {"PrecioUnitario", JetType::Currency}}},
         {"SELECT * INTO Copia FROM AditivosPorMesa", {{"IDD", JetType::Long}, {"Nombre", JetType::Text}}},
         {"SELECT q.* INTO Copia FROM (SELECT IDD FROM Mesas) AS q", {}},
+        {"SELECT * INTO Copia FROM Sumas", {{"Numero", JetType::Text}, {"Total", JetType::Double}}},
         {"SELECT Numero, Numero INTO Copia FROM Mesas", {}},
     };
     for (const auto& c : cases) {

@@ -284,7 +284,15 @@ TEST_F(QueryTest, ResultColumnsCarryJetsTypes) {
         {"SELECT q.* FROM (SELECT Id FROM Ventas) AS q", {}},  // a sub-query's columns are not listed
         {"TRANSFORM Sum(Total) SELECT Almacen FROM Ventas GROUP BY Almacen PIVOT Articulo IN ('Caña')",
          {JetType::Text, JetType::Currency}},
+        // A stored query's columns, crosstabs included; a union's members may disagree.
+        {"SELECT Cruce.*, d.* FROM Cruce, Dias AS d", {JetType::Text, JetType::Currency, JetType::Date, JetType::Long}},
+        {"SELECT * FROM Cruce", {JetType::Text, JetType::Currency}},
+        {"SELECT u.* FROM Unidos AS u", {}},
     };
+    m_queries["cruce"] = "TRANSFORM Sum(Total) SELECT Almacen FROM Ventas GROUP BY Almacen PIVOT Articulo IN ('Caña')";
+    m_queries["dias"] = "SELECT Fecha + 1 AS Siguiente, Count(*) AS Cuantas FROM Ventas GROUP BY Fecha";
+    m_queries["unidos"] = "SELECT Total FROM Ventas UNION SELECT Id FROM Ventas";
+    ++m_generation;
     for (const auto& c : cases) EXPECT_EQ(Translate(c.sql).column_types, c.types) << c.sql;
 }
 
