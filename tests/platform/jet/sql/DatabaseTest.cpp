@@ -194,6 +194,7 @@ protected:
         nota->Unique(true);
         td->Indexes().Append(nota);
         db->Execute("CREATE INDEX IxZona ON Clientes (Zona, Id) WITH PRIMARY");
+        db->Execute("CREATE UNIQUE INDEX IxZonaNota ON Clientes (Zona, Nota) WITH IGNORE NULL");
     }
     int Insert(const std::string& values, int options = option::kFailOnError) {
         return JetErrorOf(
@@ -252,6 +253,7 @@ TEST_F(IndexRulesTest, RulesReadBackAndARequiredIndexOverNullsIsRefused) {
         {"IxNif", false, true, false},
         {"IxNota", false, false, false},
         {"IxZona", true, false, true},
+        {"IxZonaNota", false, true, false},
     };
     for (const auto& c : cases) {
         auto ix = td->Indexes().Item(c.index);
