@@ -5,6 +5,7 @@
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
 #include "data/schema/Generadores.h"
+#include "data/schema/Generar_Tabla_Ventas.h"
 #include "data/schema/mod_Generar_Bases.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
@@ -267,8 +268,7 @@ bool Generar_PedidosCentral_Columnas(cls_Db_Control& db, std::string_view tabla)
 bool Generar_PedidosCentral(cls_Db_Control& db) {
     bool ok = true;
     for (const char* t : {"PedidosCentral", "PedidosCentralProcesados"}) {
-        ok = Ejecutar("Generar_Tabla_Ventas", db, {vb::Variant(std::string(t)), vb::Variant(true)}) && ok;
-        ok = Generar_PedidosCentral_Columnas(db, t) && ok;
+        ok = Mod_Generar_Bases_Tablas::Generar_Tabla_Ventas(db, t, true, kPedidosCentral) && ok;
     }
     return ok;
 }

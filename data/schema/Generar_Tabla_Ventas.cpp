@@ -4,7 +4,9 @@
 // operation.
 #include "data/schema/Generar_Tabla_Ventas.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
@@ -177,10 +179,20 @@ constexpr Columna kColumnasDespuesDeIndices[] = {
 
 }  // namespace
 
-bool Generar_Tabla_Ventas(cls_Db_Control& db, std::string_view tabla, bool con_id_venta) {
+bool Generar_Tabla_Ventas(cls_Db_Control& db, std::string_view tabla, bool con_id_venta,
+                          std::span<const Columna> adicionales) {
     bool ok = true;
-    if (con_id_venta) ok = db.Generar(tabla, "Id_Venta", kLong, vb::Variant(0), kAuto) && ok;
-    ok = DeclararColumnas(db, tabla, kColumnasAntesDeIndices) && ok;
+    std::vector<Columna> columnas;
+    columnas.reserve(1 + std::size(kColumnasAntesDeIndices) + std::size(kColumnasDespuesDeIndices) + adicionales.size());
+    if (con_id_venta) columnas.push_back({"Id_Venta", kLong, N(0), kAuto});
+    for (const auto& c : kColumnasAntesDeIndices) columnas.push_back(c);
+    // A new table is made whole in one step, the columns declared after the indexes
+    // included: adding a column rewrites the file's schema, once per column.
+    if (!db.TAbla(tabla)) {
+        for (const auto& c : kColumnasDespuesDeIndices) columnas.push_back(c);
+        for (const auto& c : adicionales) columnas.push_back(c);
+    }
+    ok = DeclararColumnas(db, tabla, columnas) && ok;
     // Tables of older layouts may carry Tipo_Factura, the former name of Tipo_Facturado.
     // Tipo_Facturado exists by now, so the rename (which keeps an existing target) leaves
     // both columns; the invoiced marks are carried over so readers of the new name see
@@ -195,6 +207,7 @@ bool Generar_Tabla_Ventas(cls_Db_Control& db, std::string_view tabla, bool con_i
     ok = db.CrearIndice(tabla, "idx_Tic_PLU_ALBFDP", false, {"Ticket", "CodPLU", "Tipo_Albaran", "Forma_De_pago"}) && ok;
     ok = db.CrearIndice(tabla, "idx_Tic_alb", false, {"IDD_Enlace"}) && ok;
     ok = DeclararColumnas(db, tabla, kColumnasDespuesDeIndices) && ok;
+    if (!adicionales.empty()) ok = DeclararColumnas(db, tabla, adicionales) && ok;
     // Documents are stored beside the lines they belong to, in every database that
     // holds a table of this layout.
     const bool documentos = Generar_Documentos_Tickets(db);

@@ -2,7 +2,9 @@
 // last cash-up.
 #include "data/schema/TablasEstadisticas.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
@@ -141,12 +143,16 @@ bool Generar_Ventas_Consumos(cls_Db_Control& db) { return DeclararColumnas(db, "
 bool Generar_Comensales(cls_Db_Control& db) { return DeclararColumnas(db, "Comensales", kComensales); }
 
 bool Generar_VentasHoras(cls_Db_Control& db) {
-    bool ok = DeclararColumnas(db, "VentasHoras", kVentasHoras);
-    // Four groups of 24 hourly columns, named with the hour as a plain number (V0, V23).
+    // Four groups of 24 hourly columns after the fixed ones, named with the hour as a
+    // plain number (V0, V23); declared in one list, so a new table is made in one step.
+    std::vector<std::string> nombres;
     for (const char* grupo : {"V", "I", "CV", "CI"})
-        for (int hora = 0; hora < 24; ++hora)
-            ok = db.Generar("VentasHoras", grupo + std::to_string(hora), kCurrency, vb::Variant(0)) && ok;
-    return ok;
+        for (int hora = 0; hora < 24; ++hora) nombres.push_back(grupo + std::to_string(hora));
+    std::vector<Columna> columnas;
+    columnas.reserve(std::size(kVentasHoras) + nombres.size());
+    for (const auto& c : kVentasHoras) columnas.push_back(c);
+    for (const auto& n : nombres) columnas.push_back({n, kCurrency, N(0)});
+    return DeclararColumnas(db, "VentasHoras", columnas);
 }
 
 bool Generar_Consumos_Producto(cls_Db_Control& db) {
