@@ -102,7 +102,8 @@ std::string TextoDefecto(const Columna& c) {
 
 // A table the file lacks is made in one step with all its columns: adding them one by
 // one would rewrite the file's schema once per column.
-void CrearTablaEntera(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas) {
+void CrearTablaEntera(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas,
+                      const Primario* primario = nullptr) {
     auto base = db.DBActual();
     if (!base || columnas.empty() || db.TAbla(tabla)) return;
     try {
@@ -121,6 +122,20 @@ void CrearTablaEntera(cls_Db_Control& db, std::string_view tabla, std::span<cons
             f->DefaultValue(TextoDefecto(c));
             td->Fields().Append(f);
         }
+        if (primario) {
+            // As the database object makes a primary index: unique, over the columns as
+            // they are named in the table.
+            auto ix = td->CreateIndex(primario->nombre);
+            ix->Primary(true);
+            ix->Unique(true);
+            for (auto campo : primario->campos)
+                for (auto v : vistos)
+                    if (jet::SameName(v, campo)) {
+                        ix->Fields().Append(ix->CreateField(v));
+                        break;
+                    }
+            td->Indexes().Append(ix);
+        }
         base->TableDefs().Append(td);
     } catch (...) {
         // The declarations below make the table column by column instead.
@@ -129,8 +144,9 @@ void CrearTablaEntera(cls_Db_Control& db, std::string_view tabla, std::span<cons
 
 }  // namespace
 
-bool DeclararColumnas(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas) {
-    CrearTablaEntera(db, tabla, columnas);
+namespace {
+
+bool DeclararUnaAUna(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas) {
     bool ok = true;
     for (const auto& c : columnas) {
         ok = db.Generar(tabla, c.nombre, c.tipo, c.defecto.Valor(), c.atributos, c.recomprobar, c.tamano, {}, {}, -1,
@@ -138,6 +154,19 @@ bool DeclararColumnas(cls_Db_Control& db, std::string_view tabla, std::span<cons
              ok;
     }
     return ok;
+}
+
+}  // namespace
+
+bool DeclararColumnas(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas) {
+    CrearTablaEntera(db, tabla, columnas);
+    return DeclararUnaAUna(db, tabla, columnas);
+}
+
+bool DeclararColumnas(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas,
+                      const Primario& primario) {
+    CrearTablaEntera(db, tabla, columnas, &primario);
+    return DeclararUnaAUna(db, tabla, columnas);
 }
 
 bool QuitarTabla(cls_Db_Control& db, std::string_view tabla) {

@@ -58,6 +58,16 @@ inline bool DeclararColumnas(cls_Db_Control& db, std::string_view tabla, std::in
     return DeclararColumnas(db, tabla, std::span<const Columna>(columnas.begin(), columnas.size()));
 }
 
+// The same for a table with a known primary index: a table the file lacks is made with
+// it at once (a primary index added afterwards rebuilds the whole table), so the index
+// request that follows finds it made as asked.
+struct Primario {
+    std::string_view nombre;
+    std::span<const std::string_view> campos;
+};
+bool DeclararColumnas(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas,
+                      const Primario& primario);
+
 // --- removals that never lose rows ------------------------------------------------------
 // Drops a table the schema no longer declares. A table that still holds rows is kept
 // instead under the first free name tabla + "_Antigua" (then "_Antigua2", ...) and the

@@ -79,14 +79,17 @@ bool MarcaFamilias(cls_Db_Control& db, std::string_view tabla) {
 
 }  // namespace
 
+constexpr std::string_view kClaveTecla[] = {"Id_Padre", "Posicion", "Id_Actual"};
+constexpr std::string_view kClaveArbol[] = {"Id_Familia", "Id_Actual"};
+
 bool Generar_Tabla_Tactil(cls_Db_Control& db, std::string_view tabla) {
-    bool ok = DeclararColumnas(db, tabla, kTecla);
+    bool ok = DeclararColumnas(db, tabla, kTecla, {"IxIdPaPoIdAc", kClaveTecla});
     QuitarCampo(db, tabla, "Datos");
     QuitarCampo(db, tabla, "id_icono");
     ok = db.CrearIndice(tabla, "IxIdPaPoIdAc", true, {"Id_Padre", "Posicion", "Id_Actual"}) && ok;
     ok = db.CrearIndice(tabla, "IxIdAc", false, {"Id_Actual"}) && ok;
     const std::string arbol = std::string(tabla) + "Arbol";
-    ok = DeclararColumnas(db, arbol, kArbol) && ok;
+    ok = DeclararColumnas(db, arbol, kArbol, {"IXFaAc", kClaveArbol}) && ok;
     ok = db.CrearIndice(arbol, "IXFaAc", true, {"Id_Familia", "Id_Actual"}) && ok;
     return ok;
 }

@@ -2,6 +2,7 @@
 // upgrades of older layouts holding rows, and the one-time conversions.
 #include "data/schema/Generadores.h"
 #include "data/schema/Generar_Tabla_Ventas.h"
+#include "data/schema/TablasTactil.h"
 #include "tests/data/schema/EsquemaPrueba.h"
 
 using namespace mod_Generar_Bases;
@@ -279,6 +280,9 @@ TEST_F(TablasPropias, TarjetaDeAgenteVaciaTomaSuCodigo) {
     EXPECT_EQ(Valores("tpv.mdb", "SELECT Tarjeta FROM Agentes ORDER BY Id_Agente"), (std::vector<std::string>{"25", "T-9"}));
 }
 
+// The touch-key table, made whole together with its primary index.
+bool TeclasConfig(cls_Db_Control& db) { return Mod_Generar_Bases_Tablas::Generar_Tabla_Tactil(db, "ConfigTactil"); }
+
 TEST_F(TablasPropias, TablaHechaEnteraIgualQueColumnaAColumna) {
     // A new table is made in one step; an existing one receives its columns one by one.
     // Both end the same, column for column, defaults and keys included.
@@ -288,7 +292,8 @@ TEST_F(TablasPropias, TablaHechaEnteraIgualQueColumnaAColumna) {
         const char* primera;
         const char* tipo;
     };
-    const Caso casos[] = {{"Mesas", Generar_Mesas, "IDD", "COUNTER"},
+    const Caso casos[] = {{"ConfigTactil", TeclasConfig, "Id_Padre", "LONG"},
+                          {"Mesas", Generar_Mesas, "IDD", "COUNTER"},
                           {"Clientes", Generar_Clientes, "Id_Cliente", "LONG"},
                           {"Articulos", Generar_Articulos, "Id_Articulo", "LONG"},
                           {"TurnosEspeciales", Generar_TurnosEspeciales, "id", "COUNTER"}};
