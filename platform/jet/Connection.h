@@ -12,10 +12,12 @@
 // Every failure is a vb::VbError carrying Jet's number (3022 duplicate key, 3260 locked,
 // 3078 no such table, ...). Not thread-safe: one connection belongs to one thread.
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vb/Variant.h"
 
@@ -45,6 +47,10 @@ public:
     virtual int ColumnCount() const = 0;
     virtual const ResultColumn& Column(int index) const = 0;   // 0-based
     virtual vb::Variant Value(int index) const = 0;             // 0-based, current row
+    // The values of the current row from column first on, appended to row.
+    virtual void AppendRow(int first, std::vector<vb::Variant>& row) const {
+        for (int i = first; i < ColumnCount(); ++i) row.push_back(Value(i));
+    }
     virtual std::int64_t Int64(int index) const = 0;
     virtual bool IsNull(int index) const = 0;
 
@@ -117,6 +123,23 @@ std::shared_ptr<Connection> OpenSqliteConnection(const std::filesystem::path& fi
 
 // Whether path (a file or a folder) lives on NFS, SMB or CIFS.
 bool IsOnNetworkFileSystem(const std::filesystem::path& path);
+
+// A hash of a statement text for the caches keyed by text: eight bytes at a time, so
+// looking a text up costs a fraction of reading it byte by byte.
+inline std::size_t HashText(std::string_view text) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
 // "name" with embedded double quotes doubled, ready for SQL text.
 std::string QuoteIdentifier(std::string_view name);

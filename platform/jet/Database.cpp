@@ -13,9 +13,12 @@
 namespace jet {
 namespace {
 
+// The C locale's white space, without a library call per character.
+constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::string_view TrimView(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && (std::isspace(static_cast<unsigned char>(s.back())) || s.back() == ';')) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && (IsBlank(s.back()) || s.back() == ';')) s.remove_suffix(1);
     return s;
 }
 
@@ -51,7 +54,7 @@ std::optional<std::string> BareName(std::string_view source) {
         return std::string(source.substr(1, source.size() - 2));
     }
     for (char c : source) {
-        if (std::isspace(static_cast<unsigned char>(c)) || c == '(' || c == '\'' || c == '"') return std::nullopt;
+        if (IsBlank(c) || c == '(' || c == '\'' || c == '"') return std::nullopt;
     }
     if (source.empty()) return std::nullopt;
     return std::string(source);
@@ -206,15 +209,21 @@ sql::Translation Database::Translate(std::string_view jet_sql) {
 struct Database::Translated {
     sql::Translation t;
     std::string pass_over_sql;  // actions: t.sql with OR IGNORE
+    std::shared_ptr<const RecordsetSource> source;  // SELECTs without parameters: what a recordset reads
 };
 
 std::shared_ptr<const Database::Translated> Database::TranslateKept(std::string_view jet_sql) {
     Conn();
     if (m_translated_generation != m_context.generation || m_translated.size() >= 256) {
         m_translated.clear();
+        m_translated_last = nullptr;
         m_translated_generation = m_context.generation;
     }
-    if (auto it = m_translated.find(jet_sql); it != m_translated.end()) return it->second;
+    if (m_translated_last && m_translated_last->first == jet_sql) return m_translated_last->second;
+    if (auto it = m_translated.find(jet_sql); it != m_translated.end()) {
+        m_translated_last = &*it;
+        return it->second;
+    }
     m_translation_unrepeatable = false;
     auto kept = std::make_shared<Translated>();
     kept->t = sql::Translate(jet_sql, m_context);
@@ -223,9 +232,16 @@ std::shared_ptr<const Database::Translated> Database::TranslateKept(std::string_
         kind == sql::StatementKind::Update) {
         kept->pass_over_sql = PassOverFailingRows(kept->t.sql);
     }
+    if ((kind == sql::StatementKind::Select || kind == sql::StatementKind::Crosstab) && kept->t.parameters.empty()) {
+        auto source = std::make_shared<RecordsetSource>();
+        source->name = std::string(jet_sql);
+        source->sql = kept->t.sql;
+        source->column_types = kept->t.column_types;
+        kept->source = std::move(source);
+    }
     if (!m_translation_unrepeatable && !kept->t.reads_data && kind != sql::StatementKind::Crosstab &&
         m_translated_generation == m_context.generation) {
-        m_translated.emplace(std::string(jet_sql), kept);
+        m_translated_last = &*m_translated.emplace(std::string(jet_sql), kept).first;
     }
     return kept;
 }
@@ -467,11 +483,7 @@ RecordsetRef Database::OpenRecordset(std::string_view source, RecordsetType type
         Raise(err::kInvalidOperation, std::string(source));
     }
     if (!t.parameters.empty()) Raise(err::kTooFewParameters, "se esperaba " + std::to_string(t.parameters.size()));
-    RecordsetSource s;
-    s.name = std::string(source);
-    s.sql = t.sql;
-    s.column_types = t.column_types;
-    return Recordset::Open(self, std::move(s), type == RecordsetType::Default ? RecordsetType::Dynaset : type, options);
+    return Recordset::Open(self, kept->source, type == RecordsetType::Default ? RecordsetType::Dynaset : type, options);
 }
 
 jet::TableDefs& Database::TableDefs() {
@@ -528,6 +540,7 @@ void Database::Track(const RecordsetRef& rs) {
 
 void Database::Untrack(const Recordset* rs) {
     std::erase_if(m_recordsets, [rs](const auto& w) {
+        if (w.expired()) return true;  // a recordset being destroyed is one of these
         auto p = w.lock();
         return !p || p.get() == rs;
     });

@@ -117,9 +117,11 @@ private:
 
     struct TextHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        std::size_t operator()(std::string_view text) const { return HashText(text); }
     };
     std::unordered_map<std::string, std::shared_ptr<const Translated>, TextHash, std::equal_to<>> m_translated;
+    // The entry of the text looked up last: a text run over and over skips the hashing.
+    const std::pair<const std::string, std::shared_ptr<const Translated>>* m_translated_last = nullptr;
     std::uint64_t m_translated_generation = 0;
     bool m_translation_unrepeatable = false;  // set by the attach callback: a one-off translation
 };

@@ -147,7 +147,8 @@ void BindAll(Statement& st, const std::vector<vb::Variant>& values) {
 
 }  // namespace
 
-Recordset::Recordset(const DatabaseRef& db, RecordsetSource source, RecordsetType type, int options)
+Recordset::Recordset(const DatabaseRef& db, std::shared_ptr<const RecordsetSource> source, RecordsetType type,
+                     int options)
     : m_db(db), m_source(std::move(source)), m_type(type), m_options(options) {
     static const auto no_columns = std::make_shared<const std::vector<Column>>();
     m_columns = no_columns;
@@ -160,6 +161,11 @@ Recordset::~Recordset() {
 }
 
 RecordsetRef Recordset::Open(const DatabaseRef& db, RecordsetSource source, RecordsetType type, int options) {
+    return Open(db, std::make_shared<const RecordsetSource>(std::move(source)), type, options);
+}
+
+RecordsetRef Recordset::Open(const DatabaseRef& db, std::shared_ptr<const RecordsetSource> source, RecordsetType type,
+                             int options) {
     auto rs = std::make_shared<Recordset>(db, std::move(source), type, options);
     rs->Load();
     db->Track(rs);
@@ -187,6 +193,9 @@ struct Recordset::Description final : StatementNote {
     std::string base_schema;
     std::vector<std::optional<JetType>> column_types;
     std::shared_ptr<const std::vector<Column>> columns;
+    // The source described: the same one opened again needs none of the comparisons of
+    // what it holds.
+    std::shared_ptr<const RecordsetSource> source;
 };
 
 void Recordset::DescribeColumns(Statement& st, int first) {
@@ -195,9 +204,10 @@ void Recordset::DescribeColumns(Statement& st, int first) {
     const bool read_only = (m_options & option::kReadOnly) != 0;
     if (const auto& note = st.Note(); note && typeid(*note) == typeid(Description)) {
         const auto& d = static_cast<const Description&>(*note);
-        if (d.epoch == epoch && d.first == first && d.read_only == read_only && d.keyed == m_source.keyed &&
-            d.base_table == m_source.base_table && d.base_schema == m_source.base_schema &&
-            d.column_types == m_source.column_types) {
+        if (d.epoch == epoch && d.first == first && d.read_only == read_only &&
+            (d.source == m_source ||
+             (d.keyed == m_source->keyed && d.base_table == m_source->base_table &&
+              d.base_schema == m_source->base_schema && d.column_types == m_source->column_types))) {
             m_columns = d.columns;
             return;
         }
@@ -213,7 +223,7 @@ void Recordset::DescribeColumns(Statement& st, int first) {
     };
     std::vector<Origin> tables;
     const std::string_view base_schema =
-        m_source.base_schema.empty() ? std::string_view("main") : std::string_view(m_source.base_schema);
+        m_source->base_schema.empty() ? std::string_view("main") : std::string_view(m_source->base_schema);
     for (int i = first; i < st.ColumnCount(); ++i) {
         const ResultColumn& rc = st.Column(i);
         Column col;
@@ -239,8 +249,8 @@ void Recordset::DescribeColumns(Statement& st, int first) {
                     typed = true;
                 }
             }
-            if (m_source.keyed && (rc.origin_schema.empty() ? std::string_view("main") : rc.origin_schema) == base_schema &&
-                SameName(rc.origin_table, m_source.base_table) && !(m_options & option::kReadOnly)) {
+            if (m_source->keyed && (rc.origin_schema.empty() ? std::string_view("main") : rc.origin_schema) == base_schema &&
+                SameName(rc.origin_table, m_source->base_table) && !(m_options & option::kReadOnly)) {
                 col.origin = rc.origin_column;
             }
         }
@@ -260,8 +270,8 @@ void Recordset::DescribeColumns(Statement& st, int first) {
             // Fecha + 1, Currency for a sum of amounts); without one it shows the
             // engine's value as it is.
             const std::size_t at = static_cast<std::size_t>(i - first);
-            if (at < m_source.column_types.size() && m_source.column_types[at]) {
-                col.info.type = *m_source.column_types[at];
+            if (at < m_source->column_types.size() && m_source->column_types[at]) {
+                col.info.type = *m_source->column_types[at];
                 col.info.size = DefaultSize(col.info.type);
             } else {
                 col.info.size = -1;
@@ -274,11 +284,12 @@ void Recordset::DescribeColumns(Statement& st, int first) {
     d->epoch = epoch;
     d->first = first;
     d->read_only = read_only;
-    d->keyed = m_source.keyed;
-    d->base_table = m_source.base_table;
-    d->base_schema = m_source.base_schema;
-    d->column_types = m_source.column_types;
+    d->keyed = m_source->keyed;
+    d->base_table = m_source->base_table;
+    d->base_schema = m_source->base_schema;
+    d->column_types = m_source->column_types;
     d->columns = std::move(columns);
+    d->source = m_source;
     st.Note(std::move(d));
 }
 
@@ -297,32 +308,32 @@ void Recordset::Load() {
     m_hole = false;
     m_accessed = 0;
 
-    if (!m_source.keyed && m_type == RecordsetType::Dynaset && !(m_options & option::kReadOnly)) {
-        AddRowKey(*m_db, m_source);
+    if (!m_source->keyed && m_type == RecordsetType::Dynaset && !(m_options & option::kReadOnly)) {
+        auto keyed = std::make_shared<RecordsetSource>(*m_source);
+        if (AddRowKey(*m_db, *keyed)) m_source = std::move(keyed);
     }
-    const int first = m_source.keyed ? 1 : 0;
-    auto st = m_db->Conn().Prepare(m_source.sql);
+    const int first = m_source->keyed ? 1 : 0;
+    auto st = m_db->Conn().Prepare(m_source->sql);
     if (m_type == RecordsetType::Table) {
         DescribeColumns(*st, first);
         st.reset();
         TableMove(0);
         return;
     }
-    if (m_type == RecordsetType::Snapshot || !m_source.keyed) {
+    if (m_type == RecordsetType::Snapshot || !m_source->keyed) {
         // The statement that is described reads the rows, and its first step comes before
         // the catalogue is asked about the columns: the catalogue's look-ups then share the
         // statement's read transaction instead of taking the file's locks once more.
         ResetGuard guard(*st);
-        BindAll(*st, m_source.parameters);
+        BindAll(*st, m_source->parameters);
         bool more = st->Step();
         DescribeColumns(*st, first);
         // Rows one after another in one array: a row is m_columns->size() values.
-        const int n = first + static_cast<int>(m_columns->size());
         if (more) m_rows.reserve(m_columns->size());
         for (; more; more = st->Step()) {
-            for (int i = first; i < n; ++i) m_rows.push_back(st->Value(i));
+            st->AppendRow(first, m_rows);
             ++m_row_count;
-            if (m_source.keyed) m_keys.push_back(st->Int64(0));
+            if (m_source->keyed) m_keys.push_back(st->Int64(0));
         }
         m_keys_complete = true;
     } else {
@@ -340,9 +351,9 @@ void Recordset::Load() {
 
 void Recordset::LoadKeys(std::size_t wanted) {
     if (m_keys_complete || m_keys.size() >= wanted) return;
-    auto st = m_db->Conn().Prepare(m_source.sql);
+    auto st = m_db->Conn().Prepare(m_source->sql);
     ResetGuard guard(*st);
-    BindAll(*st, m_source.parameters);
+    BindAll(*st, m_source->parameters);
     if (m_keys.empty()) {
         while (m_keys.size() < wanted && st->Step()) m_keys.push_back(st->Int64(0));
         if (m_keys.size() < wanted) m_keys_complete = true;
@@ -359,18 +370,13 @@ void Recordset::LoadKeys(std::size_t wanted) {
 }
 
 bool Recordset::Updatable() const {
-    if (!m_db || !m_source.keyed || m_type == RecordsetType::Snapshot || (m_options & option::kReadOnly)) return false;
+    if (!m_db || !m_source->keyed || m_type == RecordsetType::Snapshot || (m_options & option::kReadOnly)) return false;
     if (!m_db->Updatable()) return false;
     return std::any_of(m_columns->begin(), m_columns->end(), [](const Column& c) { return !c.origin.empty(); });
 }
 
 void Recordset::CheckOpen() const {
-    if (!m_db || !m_db->IsOpen()) Raise(err::kObjectInvalidOrNotSet, m_source.name);
-}
-
-std::int64_t Recordset::Count() const {
-    return m_source.keyed && m_type == RecordsetType::Dynaset ? static_cast<std::int64_t>(m_keys.size())
-                                                              : static_cast<std::int64_t>(m_row_count);
+    if (!m_db || !m_db->IsOpen()) Raise(err::kObjectInvalidOrNotSet, m_source->name);
 }
 
 bool Recordset::Bof() const {
@@ -422,13 +428,13 @@ void Recordset::PrepareFetch() {
                                                           [](const Column& c) { return c.origin.empty(); });
     m_fetch_full_query = !plain;
     m_fetch = m_db->Conn().Prepare(plain ? FetchSql()
-                                         : "SELECT * FROM (" + m_source.sql + ") WHERE " + std::string(kKeyColumn) +
-                                               " = ?" + std::to_string(m_source.parameters.size() + 1));
+                                         : "SELECT * FROM (" + m_source->sql + ") WHERE " + std::string(kKeyColumn) +
+                                               " = ?" + std::to_string(m_source->parameters.size() + 1));
 }
 
 std::string Recordset::BaseTableSql() const {
-    const std::string table = QuoteIdentifier(m_source.base_table);
-    return m_source.base_schema.empty() ? table : QuoteIdentifier(m_source.base_schema) + "." + table;
+    const std::string table = QuoteIdentifier(m_source->base_table);
+    return m_source->base_schema.empty() ? table : QuoteIdentifier(m_source->base_schema) + "." + table;
 }
 
 // The table's own columns of a row, by row id; Null for computed columns.
@@ -438,10 +444,6 @@ std::string Recordset::FetchSql() const {
         cols += (cols.empty() ? "" : ", ") + (c.origin.empty() ? std::string("NULL") : QuoteIdentifier(c.origin));
     }
     return "SELECT " + cols + " FROM " + BaseTableSql() + " WHERE rowid = ?1";
-}
-
-bool Recordset::HoldsRows() const {
-    return m_type != RecordsetType::Table && (!m_source.keyed || m_type == RecordsetType::Snapshot);
 }
 
 std::span<const vb::Variant> Recordset::CurrentRow() const {
@@ -460,8 +462,8 @@ void Recordset::FetchCurrent() const {
     }
     Statement& st = *m_fetch;
     ResetGuard guard(st);
-    if (m_fetch_full_query) BindAll(st, m_source.parameters);
-    st.Bind(m_fetch_full_query ? static_cast<int>(m_source.parameters.size()) + 1 : 1,
+    if (m_fetch_full_query) BindAll(st, m_source->parameters);
+    st.Bind(m_fetch_full_query ? static_cast<int>(m_source->parameters.size()) + 1 : 1,
             vb::Variant(static_cast<double>(KeyAt(m_position))));
     if (st.Step()) {
         m_current.clear();
@@ -551,7 +553,7 @@ void Recordset::Move(std::int64_t rows, const vb::Variant& start) {
 vb::Variant Recordset::Bookmark() const {
     CheckCurrent();
     if (m_type == RecordsetType::Table) return vb::Variant(std::to_string(m_table_key));
-    if (m_source.keyed) return vb::Variant(std::to_string(KeyAt(m_position)));
+    if (m_source->keyed) return vb::Variant(std::to_string(KeyAt(m_position)));
     std::string ordinal("#");  // appended: GCC 12 warns falsely about "#" + ...
     ordinal += std::to_string(m_position);
     return vb::Variant(std::move(ordinal));
@@ -573,14 +575,14 @@ void Recordset::Bookmark(const vb::Variant& bookmark) {
     }
     if (m_type == RecordsetType::Table) {
         if (ordinal) Raise(err::kInvalidBookmark);
-        Statement& st = Cached(m_source.sql + " WHERE rowid = ?1");
+        Statement& st = Cached(m_source->sql + " WHERE rowid = ?1");
         ResetGuard guard(st);
         st.Bind(1, vb::Variant(static_cast<double>(value)));
         if (!st.Step()) Raise(err::kInvalidBookmark);
         TableLoadRow(st);
         return;
     }
-    if (ordinal != !m_source.keyed) Raise(err::kInvalidBookmark);
+    if (ordinal != !m_source->keyed) Raise(err::kInvalidBookmark);
     if (ordinal) {
         if (value < 0 || value >= Count()) Raise(err::kInvalidBookmark);
         return GoTo(value);
@@ -637,7 +639,7 @@ void Recordset::PercentPosition(double percent) {
 std::int64_t Recordset::RecordCount() const {
     CheckOpen();
     if (m_type == RecordsetType::Table) {
-        auto st = m_db->Conn().Prepare("SELECT count(*) FROM " + QuoteIdentifier(m_source.base_table));
+        auto st = m_db->Conn().Prepare("SELECT count(*) FROM " + QuoteIdentifier(m_source->base_table));
         return st->Step() ? st->Int64(0) : 0;
     }
     return m_accessed;
@@ -673,12 +675,12 @@ sql::Translation Recordset::TranslateOver(const std::string& jet_sql) const {
 
 std::unordered_set<std::int64_t> Recordset::Matching(std::string_view criteria) {
     const sql::Translation t = TranslateOver("SELECT * FROM [tlr_f] WHERE " + std::string(criteria));
-    const std::string inner = m_source.keyed ? m_source.sql
+    const std::string inner = m_source->keyed ? m_source->sql
                                              : "SELECT row_number() OVER () - 1 AS " + std::string(kKeyColumn) +
-                                                   ", * FROM (" + m_source.sql + ")";
+                                                   ", * FROM (" + m_source->sql + ")";
     auto st = m_db->Conn().Prepare("WITH tlr_f AS (" + inner + ") " + t.sql);
     ResetGuard guard(*st);
-    BindAll(*st, m_source.parameters);
+    BindAll(*st, m_source->parameters);
     std::unordered_set<std::int64_t> keys;
     while (st->Step()) keys.insert(st->Int64(0));
     return keys;
@@ -696,7 +698,7 @@ void Recordset::Find(std::string_view criteria, bool forward, bool from_current)
         p = forward ? 0 : Count() - 1;
     }
     for (; p >= 0 && p < Count(); p += forward ? 1 : -1) {
-        const std::int64_t key = m_source.keyed ? KeyAt(p) : p;
+        const std::int64_t key = m_source->keyed ? KeyAt(p) : p;
         if (keys.count(key)) {
             m_no_match = false;
             return GoTo(p);
@@ -725,7 +727,7 @@ Statement& Recordset::Cached(const std::string& sql) {
 std::vector<std::pair<int, bool>> Recordset::IndexColumns() const {
     std::vector<std::pair<int, bool>> out;
     if (m_index_name.empty()) return out;
-    auto info = m_db->Cat().Table(m_source.base_table);
+    auto info = m_db->Cat().Table(m_source->base_table);
     const IndexInfo* index = info ? info->Index(m_index_name) : nullptr;
     if (!index) return out;
     for (const auto& [name, desc] : index->fields) {
@@ -816,7 +818,7 @@ void Recordset::TableMove(int direction) {
         values.push_back(vb::Variant(static_cast<double>(m_table_key)));
         where = Beyond(direction == 1, true, values, m_index_columns.size(), binds);
     }
-    Statement& st = Cached(m_source.sql + " WHERE " + where + OrderBy(reverse) + " LIMIT 1");
+    Statement& st = Cached(m_source->sql + " WHERE " + where + OrderBy(reverse) + " LIMIT 1");
     ResetGuard guard(st);
     BindAll(st, binds);
     if (st.Step()) return TableLoadRow(st);
@@ -838,7 +840,7 @@ void Recordset::TableMove(int direction) {
 void Recordset::Index(std::string_view name) {
     CheckOpen();
     if (m_type != RecordsetType::Table) Raise(err::kOperationNotSupported, "Index");
-    auto info = m_db->Cat().Table(m_source.base_table);
+    auto info = m_db->Cat().Table(m_source->base_table);
     const IndexInfo* index = info ? info->Index(name) : nullptr;
     if (!name.empty() && !index) Raise(err::kInvalidSeekComparison, name);
     m_index_name = index ? index->name : std::string();
@@ -879,7 +881,7 @@ void Recordset::Seek(std::string_view comparison, const std::vector<vb::Variant>
     } else {
         Raise(err::kInvalidArgument, comparison);
     }
-    Statement& st = Cached(m_source.sql + " WHERE " + where + OrderBy(reverse) + " LIMIT 1");
+    Statement& st = Cached(m_source->sql + " WHERE " + where + OrderBy(reverse) + " LIMIT 1");
     ResetGuard guard(st);
     BindAll(st, binds);
     if (st.Step()) {
@@ -906,7 +908,7 @@ jet::Fields& Recordset::Fields() {
             auto f = std::make_shared<Field>((*m_columns)[i].info.name, (*m_columns)[i].info.type, 0);
             f->m_info = (*m_columns)[i].info;
             if (f->m_info.size < 0) f->m_info.size = 0;
-            f->m_source_table = (*m_columns)[i].origin.empty() ? std::string() : m_source.base_table;
+            f->m_source_table = (*m_columns)[i].origin.empty() ? std::string() : m_source->base_table;
             f->m_source_field = (*m_columns)[i].origin;
             f->m_recordset = self;
             f->m_column = static_cast<int>(i);
@@ -931,7 +933,15 @@ vb::Variant Recordset::Value(std::string_view name) const {
 
 vb::Variant Recordset::Value(int index) const {
     CheckOpen();
-    if (index < 0 || index >= static_cast<int>(m_columns->size())) Raise(err::kItemNotFound, std::to_string(index));
+    const std::size_t width = m_columns->size();
+    if (index < 0 || static_cast<std::size_t>(index) >= width) Raise(err::kItemNotFound, std::to_string(index));
+    // A held row that is current and not being edited is read where it lies; every other
+    // case (and every error) is ColumnValue's.
+    if (m_edit_mode == jet::EditMode::None && !m_hole && HoldsRows() && m_position >= 0 &&
+        static_cast<std::size_t>(m_position) < m_row_count) {
+        m_current_valid = true;
+        return Shown(index, m_rows[static_cast<std::size_t>(m_position) * width + static_cast<std::size_t>(index)]);
+    }
     return ColumnValue(index);
 }
 
@@ -970,7 +980,7 @@ void Recordset::SetColumnValue(int column, const vb::Variant& value) {
 
 void Recordset::AddNew() {
     CheckOpen();
-    if (!Updatable()) Raise(err::kCannotUpdateReadOnly, m_source.name);
+    if (!Updatable()) Raise(err::kCannotUpdateReadOnly, m_source->name);
     m_buffer.assign(m_columns->size(), vb::Null);
     m_changed.assign(m_columns->size(), false);
     for (std::size_t i = 0; i < m_columns->size(); ++i) {
@@ -984,7 +994,7 @@ void Recordset::AddNew() {
 
 void Recordset::Edit() {
     CheckOpen();
-    if (!Updatable()) Raise(err::kCannotUpdateReadOnly, m_source.name);
+    if (!Updatable()) Raise(err::kCannotUpdateReadOnly, m_source->name);
     CheckCurrent();
     FetchCurrent();
     if (m_current_deleted) Raise(err::kRecordDeleted);
@@ -1072,7 +1082,7 @@ void Recordset::CancelUpdate() {
 
 void Recordset::Delete() {
     CheckOpen();
-    if (!Updatable()) Raise(err::kCannotUpdateReadOnly, m_source.name);
+    if (!Updatable()) Raise(err::kCannotUpdateReadOnly, m_source->name);
     m_edit_mode = jet::EditMode::None;
     CheckCurrent();
     const std::int64_t key = CurrentKey();
@@ -1105,8 +1115,8 @@ RecordsetRef Recordset::OpenRecordset(RecordsetType type, int options) {
     if (!m_filter.empty()) jet += " WHERE " + m_filter;
     if (!m_sort.empty()) jet += " ORDER BY " + m_sort;
     const sql::Translation t = TranslateOver(jet);
-    RecordsetSource s = m_source;
-    s.sql = "WITH tlr_f AS (" + m_source.sql + ") " + t.sql;
+    RecordsetSource s = *m_source;
+    s.sql = "WITH tlr_f AS (" + m_source->sql + ") " + t.sql;
     return Open(m_db, std::move(s), type, options);
 }
 

@@ -50,17 +50,20 @@ struct RecordsetSource {
 
 class Recordset : public std::enable_shared_from_this<Recordset> {
 public:
-    Recordset(const DatabaseRef& db, RecordsetSource source, RecordsetType type, int options);
+    // source is shared, never changed in place: the same text opened again shares it.
+    Recordset(const DatabaseRef& db, std::shared_ptr<const RecordsetSource> source, RecordsetType type, int options);
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
     ~Recordset();
 
     // Opens a recordset; the constructor alone does not read.
     static RecordsetRef Open(const DatabaseRef& db, RecordsetSource source, RecordsetType type, int options);
+    static RecordsetRef Open(const DatabaseRef& db, std::shared_ptr<const RecordsetSource> source, RecordsetType type,
+                             int options);
     static RecordsetRef OpenTable(const DatabaseRef& db, const TableInfo& table, int options);
 
     RecordsetType Type() const { return m_type; }
-    const std::string& Name() const { return m_source.name; }
+    const std::string& Name() const { return m_source->name; }
     bool Updatable() const;
 
     // DAO's BOF and EOF (EOF is a C library macro, hence the spelling).
@@ -141,7 +144,7 @@ public:
     // --- for Field ---
     vb::Variant ColumnValue(int column) const;
     void SetColumnValue(int column, const vb::Variant& value);
-    const RecordsetSource& Source() const { return m_source; }
+    const RecordsetSource& Source() const { return *m_source; }
 
 private:
     struct Column {
@@ -156,11 +159,17 @@ private:
     void LoadKeys(std::size_t wanted);
     void CheckOpen() const;
     void CheckCurrent() const;
-    std::int64_t Count() const;  // positions known so far (dynaset/snapshot)
+    // Positions known so far (dynaset/snapshot).
+    std::int64_t Count() const {
+        return m_source->keyed && m_type == RecordsetType::Dynaset ? static_cast<std::int64_t>(m_keys.size())
+                                                                   : static_cast<std::int64_t>(m_row_count);
+    }
     void GoTo(std::int64_t position);
     void FetchCurrent() const;
     // Snapshots and unkeyed dynasets hold their rows; the others read the current one.
-    bool HoldsRows() const;
+    bool HoldsRows() const {
+        return m_type != RecordsetType::Table && (!m_source->keyed || m_type == RecordsetType::Snapshot);
+    }
     // The current record in stored form, after FetchCurrent.
     std::span<const vb::Variant> CurrentRow() const;
     void PrepareFetch();
@@ -185,7 +194,7 @@ private:
     std::vector<std::pair<int, bool>> IndexColumns() const;
 
     DatabaseRef m_db;
-    RecordsetSource m_source;
+    std::shared_ptr<const RecordsetSource> m_source;
     RecordsetType m_type;
     int m_options = 0;
     // Shared with the statement's note and with clones: never changed in place.

@@ -102,6 +102,7 @@ bool ParseDate(std::string_view text, vb::OleDate& out) {
 }
 
 double NumberOf(const vb::Variant& value) {
+    if (const double* d = std::get_if<double>(&value.Raw())) return *d;  // the engine's reals
     if (value.IsString()) {
         double d = 0;
         if (ParseNumber(value.AsString(), d)) return d;
@@ -299,6 +300,21 @@ vb::Variant ToStored(JetType type, int size, const vb::Variant& value) {
     return value;
 }
 
+namespace {
+
+// An amount as Currency::FromDouble reads it, without its trip through text when the
+// stored double is the nearest one to a figure of at most four decimals and fifteen
+// digits (nearly every amount the till stores): that trip would give the same figure.
+vb::Currency ShownAmount(double value) {
+    if (std::fabs(value) < 1e11) {
+        const double scaled = std::nearbyint(value * 10000.0);
+        if (scaled / 10000.0 == value) return vb::Currency::FromRaw(static_cast<std::int64_t>(scaled));
+    }
+    return vb::Currency::FromDouble(value);
+}
+
+}  // namespace
+
 vb::Variant FromStored(JetType type, const vb::Variant& stored) {
     if (stored.IsNull() || stored.IsEmpty()) return vb::Null;
     if (stored.IsString() && type != JetType::Text && type != JetType::Memo && type != JetType::Guid &&
@@ -318,7 +334,7 @@ vb::Variant FromStored(JetType type, const vb::Variant& stored) {
         return vb::Variant(static_cast<int>(n.integer));
     }
     case JetType::Currency:
-        return vb::Variant(vb::Currency::FromDouble(NumberOf(stored)));
+        return vb::Variant(ShownAmount(NumberOf(stored)));
     case JetType::Single:
         return vb::Variant(static_cast<float>(NumberOf(stored)));
     case JetType::Double:
@@ -326,6 +342,8 @@ vb::Variant FromStored(JetType type, const vb::Variant& stored) {
     case JetType::Date:
         return vb::Variant(vb::OleDate(NumberOf(stored)));
     default:
+        // Text is the common case: made in place rather than copied as a whole Variant.
+        if (const std::string* text = std::get_if<std::string>(&stored.Raw())) return vb::Variant(std::string_view(*text));
         return stored;
     }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <new>
 #include <unordered_map>
 #include <system_error>
 #include <vector>
@@ -98,36 +99,25 @@ void DefaultGuid(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_text(ctx, guid.c_str(), static_cast<int>(guid.size()), SQLITE_TRANSIENT);
 }
 
-// A compiled statement and the description of its result columns.
-struct Prepared {
-    sqlite3_stmt* stmt = nullptr;
-    std::uint64_t schema = 0;  // SqliteHandle::m_schema when compiled
-    bool changes_schema = false;
-    std::vector<ResultColumn> columns;
-    int described_at = -1;  // SQLITE_STMTSTATUS_REPREPARE when the columns were read
-    std::shared_ptr<const StatementNote> note;
-    int noted_at = -1;      // the same, when the note was kept
-};
+class SqliteStatement;
 
 // What the cache holds for one statement text: the compiled copies nobody uses now.
 struct CacheEntry {
-    std::vector<Prepared> idle;
+    std::vector<SqliteStatement*> idle;
     int in_use = 0;
     std::uint64_t last_used = 0;
 };
 
 struct TextHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const { return HashText(text); }
 };
 
-class SqliteStatement;
-
 // The connection's sqlite3 handle and its statement cache. A statement text the layer
-// runs again is compiled once per connection: the compiled statement goes back to the
-// cache when its user is done with it and comes out again for the same text. A statement
-// in use belongs to its user alone; two users of one text at the same time get two
-// compiled copies.
+// runs again is compiled once per connection: the statement object, compiled statement
+// and result description included, goes back to the cache when its user is done with it
+// and comes out again for the same text. A statement in use belongs to its user alone;
+// two users of one text at the same time get two compiled copies.
 //
 // SQLite recompiles a statement by itself when it finds the schema changed, but only
 // when the statement next runs; until then its columns describe the old schema, and a
@@ -138,7 +128,8 @@ class SqliteStatement;
 // SQLite when the statement runs (see SqliteStatement::Columns).
 //
 // Closing finalizes every statement, those still held included (their holders then get
-// 3420), so the file is really closed when the connection is.
+// 3420), so the file is really closed when the connection is. Idle statements hold the
+// handle too; Close (made by the connection as it goes) lets them go.
 class SqliteHandle {
 public:
     // Idle statements kept at most; the least recently used texts go first.
@@ -153,70 +144,17 @@ public:
         sqlite3_set_authorizer(db, Authorize, this);
     }
 
-    // A compiled statement for sql; entry is where it goes back. Raises what preparing
-    // raises.
-    Prepared Take(std::string_view sql, CacheEntry*& entry) {
-        auto it = m_entries.find(sql);
-        if (it == m_entries.end()) it = m_entries.emplace(std::string(sql), CacheEntry{}).first;
-        entry = &it->second;
-        entry->last_used = ++m_clock;
-        while (!entry->idle.empty()) {
-            Prepared p = std::move(entry->idle.back());
-            entry->idle.pop_back();
-            --m_idle;
-            if (p.schema == m_schema) {
-                ++entry->in_use;
-                return p;
-            }
-            sqlite3_finalize(p.stmt);
-        }
-        Prepared p;
-        m_compiling_ddl = false;
-        const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                          &p.stmt, nullptr);
-        p.changes_schema = m_compiling_ddl;
-        p.schema = m_schema;
-        if (rc != SQLITE_OK) {
-            DropIfUnused(it);
-            RaiseFrom(db, rc);
-        }
-        if (!p.stmt) {
-            DropIfUnused(it);
-            Raise(err::kInvalidSqlStatement, std::string(sql));
-        }
-        ++entry->in_use;
-        return p;
-    }
+    // A statement for sql, held by its caller until deleted. self is this handle's owner.
+    // Raises what preparing raises.
+    SqliteStatement* Take(const std::shared_ptr<SqliteHandle>& self, std::string_view sql);
 
-    // Takes a statement back, reset and without bindings. Statements that change the
-    // schema are not kept: run again, they would change it without the count above
-    // knowing.
-    void Give(CacheEntry* entry, Prepared&& p) {
-        if (!db || !p.stmt) return;  // closed: already finalized
-        --entry->in_use;
-        if (p.changes_schema) {
-            sqlite3_finalize(p.stmt);
-            ++m_schema;
-            return;
-        }
-        // Reset here as well: a statement given back in the middle of its rows must not
-        // hold a read transaction, and one that ran to its end takes no bindings until
-        // it is reset.
-        sqlite3_reset(p.stmt);
-        if (sqlite3_bind_parameter_count(p.stmt) > 0) sqlite3_clear_bindings(p.stmt);
-        entry->idle.push_back(std::move(p));
-        if (++m_idle > kMaxIdle) Evict();
-    }
+    // Called as a statement is deleted: true when it went back to the cache, false when
+    // it is to be destroyed (the connection closed, or it changes the schema: run again,
+    // it would change it without the count above knowing).
+    bool Keep(SqliteStatement* st);
 
     // Changes of schema counted so far (see Authorize).
     std::uint64_t SchemaChanges() const { return m_schema; }
-
-    // Statements in use, finalized by Close.
-    void Hold(SqliteStatement* st) { m_held.push_back(st); }
-    void Release(SqliteStatement* st) {
-        auto it = std::find(m_held.rbegin(), m_held.rend(), st);
-        if (it != m_held.rend()) m_held.erase(std::next(it).base());
-    }
 
     void Close();
 
@@ -264,25 +202,21 @@ private:
     }
 
     void DropIfUnused(Map::iterator it) {
-        if (it->second.in_use == 0 && it->second.idle.empty()) m_entries.erase(it);
+        if (it->second.in_use == 0 && it->second.idle.empty()) {
+            if (m_last == &*it) m_last = nullptr;
+            m_entries.erase(it);
+        }
     }
 
-    void Evict() {
-        auto oldest = m_entries.end();
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (!it->second.idle.empty() && (oldest == m_entries.end() || it->second.last_used < oldest->second.last_used)) {
-                oldest = it;
-            }
-        }
-        if (oldest == m_entries.end()) return;
-        for (auto& p : oldest->second.idle) sqlite3_finalize(p.stmt);
-        m_idle -= oldest->second.idle.size();
-        oldest->second.idle.clear();
-        DropIfUnused(oldest);
+    void Evict();
+    void Release(SqliteStatement* st) {
+        auto it = std::find(m_held.rbegin(), m_held.rend(), st);
+        if (it != m_held.rend()) m_held.erase(std::next(it).base());
     }
 
     Map m_entries;  // nodes stay put as the map grows: statements keep pointers to them
-    std::vector<SqliteStatement*> m_held;
+    Map::value_type* m_last = nullptr;  // the entry taken last: a text run again skips the hashing
+    std::vector<SqliteStatement*> m_held;  // statements in use, finalized by Close
     std::size_t m_idle = 0;
     std::uint64_t m_clock = 0;
     std::uint64_t m_schema = 0;
@@ -291,24 +225,32 @@ private:
 
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(std::shared_ptr<SqliteHandle> handle, std::string_view sql) : m_handle(std::move(handle)) {
-        m_prepared = m_handle->Take(sql, m_entry);
-        m_stmt = m_prepared.stmt;
-        m_handle->Hold(this);
+    SqliteStatement(std::shared_ptr<SqliteHandle> handle, CacheEntry* entry, sqlite3_stmt* stmt, std::uint64_t schema,
+                    bool changes_schema)
+        : m_handle(std::move(handle)), m_entry(entry), m_stmt(stmt), m_schema(schema), m_changes_schema(changes_schema) {}
+    ~SqliteStatement() override = default;
+
+    // Deleting a statement gives it back to its connection's cache; only what the
+    // cache refuses is destroyed (after the handle is done with it, as destroying the
+    // last statement of a closed connection destroys the handle).
+    static void operator delete(SqliteStatement* st, std::destroying_delete_t) {
+        if (st->m_handle->Keep(st)) return;
+        Destroy(st);
     }
-    ~SqliteStatement() override {
-        m_handle->Release(this);
-        m_handle->Give(m_entry, std::move(m_prepared));
+    static void Destroy(SqliteStatement* st) {
+        st->~SqliteStatement();
+        ::operator delete(st);
     }
 
     // The connection closes: the statement goes with it.
     void Finalize() {
         sqlite3_finalize(m_stmt);
-        m_stmt = m_prepared.stmt = nullptr;
+        m_stmt = nullptr;
     }
 
     void Bind(int index, const vb::Variant& value) override {
         CheckOpen();
+        m_dirty = true;
         int rc = SQLITE_OK;
         switch (value.Type()) {
         case vb::VarType::Empty:
@@ -337,6 +279,7 @@ public:
 
     bool Step() override {
         CheckOpen();
+        m_dirty = true;
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
@@ -348,9 +291,10 @@ public:
     }
 
     void Reset() override {
-        if (!m_stmt) return;  // nothing left to reset after the connection closed
+        if (!m_stmt || !m_dirty) return;  // closed, or nothing to undo
         sqlite3_reset(m_stmt);
         if (sqlite3_bind_parameter_count(m_stmt) > 0) sqlite3_clear_bindings(m_stmt);
+        m_dirty = false;
     }
 
     int ColumnCount() const override { return static_cast<int>(Columns().size()); }
@@ -358,27 +302,16 @@ public:
 
     vb::Variant Value(int index) const override {
         CheckOpen();
-        switch (sqlite3_column_type(m_stmt, index)) {
-        case SQLITE_NULL:
-            return vb::Null;
-        case SQLITE_INTEGER: {
-            const sqlite3_int64 v = sqlite3_column_int64(m_stmt, index);
-            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
-                return vb::Variant(static_cast<int>(v));
-            }
-            return vb::Variant(static_cast<double>(v));
-        }
-        case SQLITE_FLOAT:
-            return vb::Variant(sqlite3_column_double(m_stmt, index));
-        case SQLITE_BLOB: {
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
-            return vb::Variant(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, index))));
-        }
-        default: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-            return vb::Variant(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, index))));
-        }
-        }
+        vb::Variant value;
+        ReadColumn(index, [&value](auto v) { value = vb::Variant(v); });
+        return value;
+    }
+
+    // A snapshot's rows are read this way: each value is made in its place in the row.
+    void AppendRow(int first, std::vector<vb::Variant>& row) const override {
+        CheckOpen();
+        const int n = sqlite3_column_count(m_stmt);
+        for (int i = first; i < n; ++i) ReadColumn(i, [&row](auto v) { row.emplace_back(v); });
     }
 
     std::int64_t Int64(int index) const override {
@@ -392,17 +325,55 @@ public:
 
     const std::shared_ptr<const StatementNote>& Note() const override {
         static const std::shared_ptr<const StatementNote> none;
-        return m_stmt && m_prepared.noted_at == Compiled() ? m_prepared.note : none;
+        return m_stmt && m_noted_at == Compiled() ? m_note : none;
     }
     void Note(std::shared_ptr<const StatementNote> note) override {
         CheckOpen();
-        m_prepared.note = std::move(note);
-        m_prepared.noted_at = Compiled();
+        m_note = std::move(note);
+        m_noted_at = Compiled();
     }
 
 private:
+    friend class SqliteHandle;
+
     void CheckOpen() const {
         if (!m_stmt) Raise(err::kObjectInvalidOrNotSet, "la conexión de la sentencia está cerrada");
+    }
+
+    // Hands column index of the current row to make, in stored form (see Connection.h).
+    // The column is read through its sqlite3_value: the column_* calls check the
+    // statement and the connection's mutex on every call, which a connection used by one
+    // thread (see Connection.h) does not need.
+    template <class Make>
+    void ReadColumn(int index, Make&& make) const {
+        sqlite3_value* value = sqlite3_column_value(m_stmt, index);
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL:
+            make(vb::Null);
+            return;
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_value_int64(value);
+            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+                make(static_cast<int>(v));
+            } else {
+                make(static_cast<double>(v));
+            }
+            return;
+        }
+        case SQLITE_FLOAT:
+            make(sqlite3_value_double(value));
+            return;
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const char*>(sqlite3_value_blob(value));
+            make(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
+            return;
+        }
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            make(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
+            return;
+        }
+        }
     }
 
     // How many times SQLite has compiled the statement again since it was made.
@@ -414,40 +385,128 @@ private:
     const std::vector<ResultColumn>& Columns() const {
         CheckOpen();
         const int compiled = Compiled();
-        if (compiled == m_prepared.described_at) return m_prepared.columns;
-        auto& columns = m_prepared.columns;
+        if (compiled == m_described_at) return m_columns;
         const int n = sqlite3_column_count(m_stmt);
-        columns.clear();
-        columns.reserve(static_cast<std::size_t>(n));
+        m_columns.clear();
+        m_columns.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             ResultColumn c;
             if (const char* name = sqlite3_column_name(m_stmt, i)) c.name = name;
             if (const char* t = sqlite3_column_table_name(m_stmt, i)) c.origin_table = t;
             if (const char* o = sqlite3_column_origin_name(m_stmt, i)) c.origin_column = o;
             if (const char* d = sqlite3_column_database_name(m_stmt, i)) c.origin_schema = d;
-            columns.push_back(std::move(c));
+            m_columns.push_back(std::move(c));
         }
-        m_prepared.described_at = compiled;
-        return columns;
+        m_described_at = compiled;
+        return m_columns;
     }
 
     std::shared_ptr<SqliteHandle> m_handle;
     CacheEntry* m_entry = nullptr;
-    mutable Prepared m_prepared;
     sqlite3_stmt* m_stmt = nullptr;
+    std::uint64_t m_schema = 0;  // SqliteHandle::m_schema when compiled
+    bool m_changes_schema = false;
+    bool m_dirty = false;        // stepped or bound since it was last reset
+    mutable std::vector<ResultColumn> m_columns;
+    mutable int m_described_at = -1;  // SQLITE_STMTSTATUS_REPREPARE when the columns were read
+    std::shared_ptr<const StatementNote> m_note;
+    int m_noted_at = -1;              // the same, when the note was kept
 };
+
+SqliteStatement* SqliteHandle::Take(const std::shared_ptr<SqliteHandle>& self, std::string_view sql) {
+    CacheEntry* entry = nullptr;
+    if (m_last && m_last->first == sql) {
+        entry = &m_last->second;
+    } else {
+        auto it = m_entries.find(sql);
+        if (it == m_entries.end()) it = m_entries.emplace(std::string(sql), CacheEntry{}).first;
+        m_last = &*it;
+        entry = &it->second;
+    }
+    entry->last_used = ++m_clock;
+    while (!entry->idle.empty()) {
+        SqliteStatement* st = entry->idle.back();
+        entry->idle.pop_back();
+        --m_idle;
+        if (st->m_schema == m_schema) {
+            ++entry->in_use;
+            m_held.push_back(st);
+            return st;
+        }
+        st->Finalize();
+        SqliteStatement::Destroy(st);
+    }
+    m_compiling_ddl = false;
+    sqlite3_stmt* stmt = nullptr;
+    const int rc =
+        sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    const bool changes_schema = m_compiling_ddl;
+    if (rc != SQLITE_OK || !stmt) {
+        if (entry->in_use == 0 && entry->idle.empty()) {
+            m_last = nullptr;
+            m_entries.erase(m_entries.find(sql));
+        }
+        if (rc != SQLITE_OK) RaiseFrom(db, rc);
+        Raise(err::kInvalidSqlStatement, std::string(sql));
+    }
+    auto* st = new SqliteStatement(self, entry, stmt, m_schema, changes_schema);
+    ++entry->in_use;
+    m_held.push_back(st);
+    return st;
+}
+
+bool SqliteHandle::Keep(SqliteStatement* st) {
+    Release(st);
+    if (!db || !st->m_stmt) return false;  // closed: already finalized
+    CacheEntry* entry = st->m_entry;
+    --entry->in_use;
+    if (st->m_changes_schema) {
+        st->Finalize();
+        ++m_schema;
+        return false;
+    }
+    // Reset here unless its user did: a statement given back in the middle of its rows
+    // must not hold a read transaction, and one that ran to its end takes no bindings
+    // until it is reset.
+    st->Reset();
+    entry->idle.push_back(st);
+    if (++m_idle > kMaxIdle) Evict();
+    return true;
+}
+
+void SqliteHandle::Evict() {
+    auto oldest = m_entries.end();
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (!it->second.idle.empty() && (oldest == m_entries.end() || it->second.last_used < oldest->second.last_used)) {
+            oldest = it;
+        }
+    }
+    if (oldest == m_entries.end()) return;
+    for (SqliteStatement* st : oldest->second.idle) {
+        st->Finalize();
+        SqliteStatement::Destroy(st);
+    }
+    m_idle -= oldest->second.idle.size();
+    oldest->second.idle.clear();
+    DropIfUnused(oldest);
+}
 
 void SqliteHandle::Close() {
     if (!db) return;
     for (SqliteStatement* st : m_held) st->Finalize();
     m_held.clear();
-    for (auto& [text, entry] : m_entries) {
-        for (auto& p : entry.idle) sqlite3_finalize(p.stmt);
-    }
+    // The idle statements hold this handle: destroying them must not destroy it while
+    // this runs.
+    std::vector<SqliteStatement*> idle;
+    for (auto& [text, entry] : m_entries) idle.insert(idle.end(), entry.idle.begin(), entry.idle.end());
     m_entries.clear();
+    m_last = nullptr;
     m_idle = 0;
+    for (SqliteStatement* st : idle) st->Finalize();
     sqlite3_close_v2(db);
     db = nullptr;
+    std::shared_ptr<SqliteHandle> keep = idle.empty() ? nullptr : idle.front()->m_handle;
+    for (SqliteStatement* st : idle) SqliteStatement::Destroy(st);
 }
 
 class SqliteConnection final : public Connection {
@@ -486,7 +545,7 @@ public:
     ~SqliteConnection() override { m_handle->Close(); }
 
     std::unique_ptr<Statement> Prepare(std::string_view sql) override {
-        return std::make_unique<SqliteStatement>(m_handle, sql);
+        return std::unique_ptr<Statement>(m_handle->Take(m_handle, sql));
     }
 
     void Exec(std::string_view sql) override {
