@@ -10,6 +10,7 @@
 #include <new>
 #include <unordered_map>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "platform/jet/Connection.h"
@@ -302,16 +303,14 @@ public:
 
     vb::Variant Value(int index) const override {
         CheckOpen();
-        vb::Variant value;
-        ReadColumn(index, [&value](auto v) { value = vb::Variant(v); });
-        return value;
+        return ReadColumn(index, [](auto v) { return vb::Variant(v); });
     }
 
     // A snapshot's rows are read this way: each value is made in its place in the row.
     void AppendRow(int first, std::vector<vb::Variant>& row) const override {
         CheckOpen();
         const int n = sqlite3_column_count(m_stmt);
-        for (int i = first; i < n; ++i) ReadColumn(i, [&row](auto v) { row.emplace_back(v); });
+        for (int i = first; i < n; ++i) ReadColumn(i, [&row](auto v) -> void { row.emplace_back(v); });
     }
 
     std::int64_t Int64(int index) const override {
@@ -340,38 +339,33 @@ private:
         if (!m_stmt) Raise(err::kObjectInvalidOrNotSet, "la conexión de la sentencia está cerrada");
     }
 
-    // Hands column index of the current row to make, in stored form (see Connection.h).
+    // Hands column index of the current row to make, in stored form (see Connection.h),
+    // and gives back what make gives.
     // The column is read through its sqlite3_value: the column_* calls check the
     // statement and the connection's mutex on every call, which a connection used by one
     // thread (see Connection.h) does not need.
     template <class Make>
-    void ReadColumn(int index, Make&& make) const {
+    auto ReadColumn(int index, Make&& make) const -> std::invoke_result_t<Make&, double> {
         sqlite3_value* value = sqlite3_column_value(m_stmt, index);
         switch (sqlite3_value_type(value)) {
         case SQLITE_NULL:
-            make(vb::Null);
-            return;
+            return make(vb::Null);
         case SQLITE_INTEGER: {
             const sqlite3_int64 v = sqlite3_value_int64(value);
             if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
-                make(static_cast<int>(v));
-            } else {
-                make(static_cast<double>(v));
+                return make(static_cast<int>(v));
             }
-            return;
+            return make(static_cast<double>(v));
         }
         case SQLITE_FLOAT:
-            make(sqlite3_value_double(value));
-            return;
+            return make(sqlite3_value_double(value));
         case SQLITE_BLOB: {
             const auto* p = static_cast<const char*>(sqlite3_value_blob(value));
-            make(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
-            return;
+            return make(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
         }
         default: {
             const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            make(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
-            return;
+            return make(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
         }
         }
     }
