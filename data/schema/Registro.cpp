@@ -1,6 +1,7 @@
 // The names under which the driver finds this library's generators.
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
+#include "data/schema/GenerarIdiomas.h"
 #include "data/schema/Generadores.h"
 #include "data/schema/RegistroTablasYConsultas.h"
 #include "platform/vb/Convert.h"
@@ -29,6 +30,10 @@ void RegistrarPropios() {
     static bool hecho = false;
     if (hecho) return;
     hecho = true;
+    // The driver passes True, which only asks for the rows to be written again.
+    Registrar("Generar_Idiomas", [](cls_Db_Control& db, std::span<const vb::Variant>) {
+        return mod_Generar_Bases::Generar_Tablas_Idiomas(db);
+    });
     Sin("Generar_Articulos", Generar_Articulos);
     Sin("Generar_Articulos_Botellas", Generar_Articulos_Botellas);
     Sin("Generar_Contadores", Generar_Contadores);

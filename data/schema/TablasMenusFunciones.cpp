@@ -104,8 +104,19 @@ bool Generar_Monitor_Cocina(cls_Db_Control& db) {
 }
 
 bool Vincular_Tablas_Articulos(cls_Db_Control& origen, cls_Db_Control& destino) {
+    if (!origen.DBActual()) return false;
     bool ok = true;
-    for (const char* t : kTablasArticulo) ok = destino.VincularTablaExterna(origen, destino, t, {}, true, false) && ok;
+    for (const char* t : kTablasArticulo) {
+        // The master declares no Articulos_Precios_Turnos (only the article-import
+        // file has it): a link to a table the origin lacks cannot be made, and counting
+        // it as a failure would keep the stock file from ever being stamped, so it
+        // would be generated again at every start.
+        if (!origen.ExisteTabla(t)) {
+            Esquema::Registro(std::string("Sin tabla de origen para el vínculo: ") + t);
+            continue;
+        }
+        ok = destino.VincularTablaExterna(origen, destino, t, {}, true, false) && ok;
+    }
     return ok;
 }
 

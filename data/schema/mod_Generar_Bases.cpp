@@ -387,7 +387,18 @@ std::vector<Paso> PasosDe(std::int32_t tipo, std::string_view ruta, bool sin_tac
             p.push_back(v);
             p.push_back(Enlaces("Vínculos de almacén", [](cls_Db_Control& db) {
                 auto origen = OrigenTPV();
-                return Enlazar(origen.get(), db, {{"Almacenes", "Almacenes"}, {"T_Almacenes", "T_Almacenes"}, {"T_TPV", "T_TPV"}});
+                if (!origen) return false;
+                // A table the master does not declare cannot be linked; failing for it
+                // would keep the stock file from ever being stamped.
+                bool ok = true;
+                for (const char* t : {"Almacenes", "T_Almacenes", "T_TPV"}) {
+                    if (!origen->ExisteTabla(t)) {
+                        Esquema::Registro(std::string("Sin tabla de origen para el vínculo: ") + t);
+                        continue;
+                    }
+                    ok = db.VincularTablaExterna(*origen, db, t, t, true, false) && ok;
+                }
+                return ok;
             }));
             for (const char* g : {"Crear_QRY_Almacen_Estado_Ex_Pack", "Crear_QRY_Almacen_Estado_Ex_Pack_Sin",
                                   "Crear_QRY_Almacen_Estado", "Crear_QRY_Almacen_Prevision_Proveedor",

@@ -141,6 +141,14 @@ TEST_F(Generadores, ElAlmacenLeeLasTablasDeArticulosDeLaBaseMaestra) {
 
     cls_Db_Control sin_abrir;
     EXPECT_FALSE(Vincular_Tablas_Articulos(sin_abrir, *db));
+
+    // A master without one of the tables (as a generated master has no prices per
+    // shift) still links the others and counts as done.
+    maestra->ExecuteSQL("DROP TABLE Articulos_Precios_Turnos");
+    db->ExecuteSQL("DROP TABLE Articulos_Precios_Turnos");
+    EXPECT_TRUE(Vincular_Tablas_Articulos(*maestra, *db));
+    EXPECT_FALSE(db->ExisteTabla("Articulos_Precios_Turnos"));
+    EXPECT_TRUE(db->ExisteTabla("Articulos_Codigos"));
 }
 
 TEST_F(Generadores, ElConductorEncuentraLosGeneradoresPorSusNombres) {
