@@ -123,6 +123,7 @@ IndexInfo IndexFromDdl(const sql::IndexDef& def) {
     i.primary = def.primary;
     i.unique = def.unique || def.primary;
     i.ignore_nulls = def.ignore_nulls;
+    i.required = def.disallow_null;
     return i;
 }
 

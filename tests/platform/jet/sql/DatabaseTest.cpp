@@ -202,6 +202,12 @@ protected:
     }
 };
 
+TEST_F(IndexRulesTest, DisallowNullWrittenInSqlRefusesANullKey) {
+    db->Execute("CREATE INDEX IxNifObligado ON Clientes (Nif) WITH DISALLOW NULL");
+    EXPECT_EQ(Insert("'B1', '555', 1, 'a'"), 0);
+    EXPECT_EQ(Insert("'B2', Null, 2, 'b'"), err::kNullInIndex);
+}
+
 TEST_F(IndexRulesTest, NullsAreRefusedOrLetInAsEachIndexSays) {
     struct Case {
         const char* values;  // Codigo, Nif, Zona, Nota
