@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "data/cls_Db_Control.h"
+#include "data/VinculosTablas.h"
 #include "platform/jet/Catalogue.h"
 #include "platform/jet/Connection.h"
 #include "platform/jet/JetErrors.h"
@@ -139,6 +140,8 @@ bool cls_Db_Control::VincularTablaExterna(cls_Db_Control& origen, cls_Db_Control
     auto db = destino.DBActual();
     if (!db) return false;
     const std::string archivo = origen.DBActual()->File().string();
+    // The start-up error report lists the last links made.
+    Registrar_Vinculo_Tabla(archivo, tabla, "", "Vincular Dst:" + db->File().string());
     try {
         db->TableDefs().Refresh();
         if (auto td = destino.TAbla(nombre)) {

@@ -1,6 +1,7 @@
 // The database object's linked tables and apostrophe repair, as the generators use them:
 // what an existing table of the link's name becomes, and that rows are never lost.
 #include "tests/data/schema/EsquemaPrueba.h"
+#include "data/VinculosTablas.h"
 
 namespace {
 
@@ -70,6 +71,14 @@ TEST_F(Vinculos, LoQueQuedaDeUnaTablaDelMismoNombre) {
     }
     // The link reads the rows of the source.
     EXPECT_EQ(Valores("destino.mdb", "SELECT Id FROM nueva"), std::vector<std::string>{"1"});
+}
+
+TEST_F(Vinculos, CadaVinculoQuedaEnLaTrazaDeArranque) {
+    ASSERT_TRUE(m_destino->VincularTablaExterna(*m_origen, *m_destino, "Familias", "OtrasFamilias", true, false));
+    const auto lineas = Vinculos_Registrados();
+    ASSERT_FALSE(lineas.empty());
+    EXPECT_EQ(lineas.back(), "Vincular Dst:" + m_destino->DBActual()->File().string() + "->Familias,," +
+                                 m_origen->DBActual()->File().string());
 }
 
 TEST_F(Vinculos, DosTablasConFilasApartadasNoSePisan) {
