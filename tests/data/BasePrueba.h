@@ -14,8 +14,26 @@
 
 #include "app/config/RutasEmpresa.h"
 #include "data/cls_Db_Control.h"
+#include "platform/jet/Recordset.h"
 #include "platform/os/Paths.h"
+#include "platform/vb/Convert.h"
 #include "util/Servicios.h"
+
+// Every row of a recordset from where it stands, fields joined by "|", Null as "<null>".
+inline std::vector<std::string> FilasComoTexto(jet::Recordset& rs) {
+    std::vector<std::string> r;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::string linea;
+        bool primero = true;
+        for (const auto& f : rs.Fields()) {
+            const vb::Variant v = f->Value();
+            linea += (primero ? "" : "|") + (v.IsNull() ? std::string("<null>") : vb::CStr(v));
+            primero = false;
+        }
+        r.push_back(linea);
+    }
+    return r;
+}
 
 class BasePrueba : public ::testing::Test {
 protected:

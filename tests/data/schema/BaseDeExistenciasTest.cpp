@@ -55,18 +55,8 @@ protected:
     }
     // Every row of a stored query of the stock database, fields joined by "|".
     std::vector<std::string> Filas(const std::string& consulta) {
-        std::vector<std::string> r;
         auto db = jet::DBEngine::Default().OpenDatabase(R("Almacenes.mdb"), false, true);
-        for (auto rs = db->OpenRecordset(consulta, jet::RecordsetType::Snapshot); !rs->Eof(); rs->MoveNext()) {
-            std::string linea;
-            bool primero = true;
-            for (const auto& f : rs->Fields()) {
-                const vb::Variant v = f->Value();
-                linea += (primero ? "" : "|") + (v.IsNull() ? std::string("<null>") : vb::CStr(v));
-                primero = false;
-            }
-            r.push_back(linea);
-        }
+        const auto r = FilasComoTexto(*db->OpenRecordset(consulta, jet::RecordsetType::Snapshot));
         db->Close();
         return r;
     }

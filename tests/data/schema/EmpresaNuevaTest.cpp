@@ -49,10 +49,6 @@ protected:
         PizzaGlobal().reset();
         return r;
     }
-    std::string SinMomento(const std::string& ruta) {
-        return std::regex_replace(VolcadoEsquema::Volcar(ruta), std::regex("default=[0-9/:]+\n"),
-                                  "default=<momento>\n");
-    }
     OpcionesTPV m_opciones;
 };
 
@@ -66,7 +62,7 @@ TEST_F(EmpresaNueva, CadaBaseDelContextoLlegaASuVersionYOtroArranqueNoCambiaNada
     std::map<std::string, std::string> catalogos;
     for (const auto& [ruta, tipo] : roles) {
         EXPECT_EQ(mod_Generar_Bases::Dime_Version_Base(ruta), mod_Generar_Bases::VersionObjetivo(tipo)) << ruta;
-        catalogos[ruta] = SinMomento(ruta);
+        catalogos[ruta] = CatalogoSinMomento(ruta);
         EXPECT_NE(catalogos[ruta].find("TABLE "), std::string::npos) << ruta << " has no tables";
     }
     // The master file carries its touch keyboard beside it.
@@ -78,7 +74,7 @@ TEST_F(EmpresaNueva, CadaBaseDelContextoLlegaASuVersionYOtroArranqueNoCambiaNada
 
     for (const auto& [ruta, tipo] : Arrancar()) {
         ASSERT_TRUE(catalogos.count(ruta)) << ruta << " is new on the third start";
-        EXPECT_TRUE(SinMomento(ruta) == catalogos[ruta]) << ruta << " changed on the third start";
+        EXPECT_TRUE(CatalogoSinMomento(ruta) == catalogos[ruta]) << ruta << " changed on the third start";
     }
     for (const auto& l : Esquema::LineasRegistro())
         EXPECT_EQ(l.find("Paso fallido"), std::string::npos) << l;

@@ -110,20 +110,7 @@ protected:
     }
     // The rows of a table or query as text, one line per row, fields joined by '|'.
     std::vector<std::string> Filas(const std::string& fuente) {
-        std::vector<std::string> r;
-        auto rs = db->DBActual()->OpenRecordset(fuente, jet::RecordsetType::Snapshot);
-        while (!rs->Eof()) {
-            std::string linea;
-            bool primero = true;
-            for (const auto& f : rs->Fields()) {
-                const vb::Variant v = f->Value();
-                linea += (primero ? "" : "|") + (v.IsNull() ? std::string("<null>") : vb::CStr(v));
-                primero = false;
-            }
-            r.push_back(linea);
-            rs->MoveNext();
-        }
-        return r;
+        return FilasComoTexto(*db->DBActual()->OpenRecordset(fuente, jet::RecordsetType::Snapshot));
     }
     std::vector<std::string> NombresCampos(const std::string& fuente) {
         std::vector<std::string> r;

@@ -8,15 +8,8 @@ namespace {
 class Idiomas : public EsquemaPrueba {
 protected:
     std::vector<std::string> Filas(cls_Db_Control& db) {
-        std::vector<std::string> r;
-        auto rs = db.DBActual()->OpenRecordset("SELECT ID, Mini, iso6392, Extendido, Orden FROM Idiomas ORDER BY ID",
-                                               jet::RecordsetType::Snapshot);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            std::string f;
-            for (int i = 0; i < 5; ++i) f += (i ? "|" : "") + vb::CStr(rs->Fields(i)->Value());
-            r.push_back(f);
-        }
-        return r;
+        return FilasComoTexto(*db.DBActual()->OpenRecordset(
+            "SELECT ID, Mini, iso6392, Extendido, Orden FROM Idiomas ORDER BY ID", jet::RecordsetType::Snapshot));
     }
 };
 
