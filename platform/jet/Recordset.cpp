@@ -738,6 +738,16 @@ std::vector<std::pair<int, bool>> Recordset::IndexColumns() const {
     return out;
 }
 
+std::string Recordset::IndexLeavesOut() const {
+    if (m_index_name.empty()) return {};
+    auto info = m_db->Cat().Table(m_source->base_table);
+    const IndexInfo* index = info ? info->Index(m_index_name) : nullptr;
+    if (!index || !index->ignore_nulls || index->fields.empty()) return {};
+    std::string all_null;
+    for (const auto& [name, desc] : index->fields) all_null += (all_null.empty() ? "" : " AND ") + QuoteIdentifier(name) + " IS NULL";
+    return " AND NOT (" + all_null + ")";
+}
+
 std::string Recordset::OrderBy(bool reverse) const {
     std::string order;
     for (const auto& [col, desc] : m_index_columns) {
@@ -818,7 +828,7 @@ void Recordset::TableMove(int direction) {
         values.push_back(vb::Variant(static_cast<double>(m_table_key)));
         where = Beyond(direction == 1, true, values, m_index_columns.size(), binds);
     }
-    Statement& st = Cached(m_source->sql + " WHERE " + where + OrderBy(reverse) + " LIMIT 1");
+    Statement& st = Cached(m_source->sql + " WHERE (" + where + ")" + IndexLeavesOut() + OrderBy(reverse) + " LIMIT 1");
     ResetGuard guard(st);
     BindAll(st, binds);
     if (st.Step()) return TableLoadRow(st);
@@ -881,7 +891,7 @@ void Recordset::Seek(std::string_view comparison, const std::vector<vb::Variant>
     } else {
         Raise(err::kInvalidArgument, comparison);
     }
-    Statement& st = Cached(m_source->sql + " WHERE " + where + OrderBy(reverse) + " LIMIT 1");
+    Statement& st = Cached(m_source->sql + " WHERE (" + where + ")" + IndexLeavesOut() + OrderBy(reverse) + " LIMIT 1");
     ResetGuard guard(st);
     BindAll(st, binds);
     if (st.Step()) {

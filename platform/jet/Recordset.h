@@ -192,6 +192,9 @@ private:
     std::string Beyond(bool after, bool strict, const std::vector<vb::Variant>& values, std::size_t count,
                        std::vector<vb::Variant>& binds) const;
     std::vector<std::pair<int, bool>> IndexColumns() const;
+    // " AND ..." leaving out the rows the current index does not hold (an IgnoreNulls
+    // index holds no row whose key is all Null); empty otherwise.
+    std::string IndexLeavesOut() const;
 
     DatabaseRef m_db;
     std::shared_ptr<const RecordsetSource> m_source;

@@ -208,6 +208,27 @@ TEST_F(IndexRulesTest, DisallowNullWrittenInSqlRefusesANullKey) {
     EXPECT_EQ(Insert("'B2', Null, 2, 'b'"), err::kNullInIndex);
 }
 
+// A table-type recordset in the order of an IgnoreNulls index walks and seeks only the
+// rows the index holds; in another index's order every row is there.
+TEST_F(IndexRulesTest, TableRecordsetOnAnIgnoreNullsIndexLeavesOutNullKeys) {
+    ASSERT_EQ(Insert("'A1', '222', 1, 'x'"), 0);
+    ASSERT_EQ(Insert("'A2', Null, 2, 'y'"), 0);
+    ASSERT_EQ(Insert("'A3', '111', 3, 'z'"), 0);
+    auto rs = db->OpenRecordset("Clientes", jet::RecordsetType::Table);
+    auto walk = [&] {
+        std::vector<std::string> codigos;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) codigos.push_back(vb::CStr(rs->Fields("Codigo")->Value()));
+        return codigos;
+    };
+    rs->Index("IxNif");
+    EXPECT_EQ(walk(), (std::vector<std::string>{"A3", "A1"}));
+    rs->Seek(">=", {vb::Variant(std::string("0"))});
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(vb::CStr(rs->Fields("Codigo")->Value()), "A3");
+    rs->Index("IxCodigo");
+    EXPECT_EQ(walk(), (std::vector<std::string>{"A1", "A2", "A3"}));
+}
+
 TEST_F(IndexRulesTest, NullsAreRefusedOrLetInAsEachIndexSays) {
     struct Case {
         const char* values;  // Codigo, Nif, Zona, Nota
