@@ -251,6 +251,8 @@ private:
     // Gives the column the GENGUID() default and a GUID to each row that has none.
     void ConvertirEnGuidAuto(std::string_view tabla, std::string_view campo);
     void LlenarGuids(std::string_view tabla, std::string_view campo);
+    // True when the table holds no row at all (false when that cannot be read).
+    bool TablaSinFilas(std::string_view tabla);
     std::string ConstruirInsert(std::string_view tabla, const std::vector<vb::Variant>& lista, bool verificar);
     std::string ConstruirUpdate(std::string_view tabla, const std::vector<vb::Variant>& lista, bool verificar);
     // Runs body inside a write transaction of the file (or of the workspace's open one).

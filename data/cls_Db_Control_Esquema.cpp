@@ -50,6 +50,20 @@ bool LeeComoNumero(const std::string& texto, vb::Currency& n) {
 
 }  // namespace
 
+bool cls_Db_Control::TablaSinFilas(std::string_view tabla) {
+    // Asked of the file's own connection, so rows written and not yet committed count.
+    // A table the connection cannot read (a linked one) counts as holding rows: the
+    // caller then does what it would have done without asking.
+    try {
+        auto st = m_db->Conn().Prepare("SELECT 1 FROM " + jet::QuoteIdentifier(tabla) + " LIMIT 1");
+        const bool fila = st->Step();
+        st->Reset();
+        return !fila;
+    } catch (...) {
+        return false;
+    }
+}
+
 jet::TableDefRef cls_Db_Control::TAbla(std::string_view tabla) {
     if (!m_apertura_intentada || !m_db) return nullptr;
     try {
@@ -146,7 +160,8 @@ bool cls_Db_Control::Generar(std::string_view T, std::string_view C, std::int32_
                 auto otra = CAmpo(TAbla(T), C);
                 if (!otra) return false;
                 vb::Currency n;
-                if (LeeComoNumero(defecto_prop, n) && !(otra->Attributes() & jet::attr::kAutoIncrField))
+                if (LeeComoNumero(defecto_prop, n) && !(otra->Attributes() & jet::attr::kAutoIncrField) &&
+                    !TablaSinFilas(T))
                     ExecuteSQL("Update " + tabla + " set " + campo + "=" + NumeroATextoSQL(n));
                 resultado = true;
             }
@@ -205,8 +220,10 @@ bool cls_Db_Control::Generar(std::string_view T, std::string_view C, std::int32_
         }
 
         // Null fill; a GUID column is filled only with a GUID given as its default.
+        // A table without rows has no Null to fill: a new table receiving its columns
+        // skips the statement, which costs more to compile the wider the table is.
         if (guid && relleno.empty()) rellenar = false;
-        if (rellenar && !(A & jet::attr::kAutoIncrField)) {
+        if (rellenar && !(A & jet::attr::kAutoIncrField) && !TablaSinFilas(T)) {
             const std::int32_t clase = gfc_ConvertDaoToTipoDeCampo(K);
             if (clase == 7 || clase == 8 || clase == 28)
                 ExecuteSQL("Update " + tabla + " SET " + campo + "=" + jet::QuoteLiteral(relleno) + " Where " + campo +

@@ -100,12 +100,31 @@ std::string TextoDefecto(const Columna& c) {
     return dtexto;
 }
 
-// A table the file lacks is made in one step with all its columns: adding them one by
-// one would rewrite the file's schema once per column.
-void CrearTablaEntera(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas,
-                      const Primario* primario = nullptr) {
+// An index as the database object makes it, over the columns it names that the table
+// has, named as in the table.
+jet::IndexRef IndiceDeTabla(const jet::TableDefRef& td, const Indice& indice, bool primario,
+                            const std::vector<std::string_view>& columnas) {
+    auto ix = td->CreateIndex(indice.nombre);
+    ix->Primary(primario);
+    ix->Unique(primario);
+    for (auto campo : indice.campos)
+        for (auto v : columnas)
+            if (jet::SameName(v, campo)) {
+                ix->Fields().Append(ix->CreateField(v));
+                break;
+            }
+    return ix;
+}
+
+}  // namespace
+
+// A table the file lacks is made in one step with all its columns and indexes: adding
+// them one by one would rewrite the file's schema once per column, and a primary index
+// added afterwards rebuilds the whole table.
+bool CrearTablaEntera(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas,
+                      const Primario* primario, std::span<const Indice> indices) {
     auto base = db.DBActual();
-    if (!base || columnas.empty() || db.TAbla(tabla)) return;
+    if (!base || columnas.empty() || db.TAbla(tabla)) return false;
     try {
         auto td = base->CreateTableDef(tabla);
         std::vector<std::string_view> vistos;
@@ -122,27 +141,14 @@ void CrearTablaEntera(cls_Db_Control& db, std::string_view tabla, std::span<cons
             f->DefaultValue(TextoDefecto(c));
             td->Fields().Append(f);
         }
-        if (primario) {
-            // As the database object makes a primary index: unique, over the columns as
-            // they are named in the table.
-            auto ix = td->CreateIndex(primario->nombre);
-            ix->Primary(true);
-            ix->Unique(true);
-            for (auto campo : primario->campos)
-                for (auto v : vistos)
-                    if (jet::SameName(v, campo)) {
-                        ix->Fields().Append(ix->CreateField(v));
-                        break;
-                    }
-            td->Indexes().Append(ix);
-        }
+        if (primario) td->Indexes().Append(IndiceDeTabla(td, *primario, true, vistos));
+        for (const auto& ix : indices) td->Indexes().Append(IndiceDeTabla(td, ix, false, vistos));
         base->TableDefs().Append(td);
     } catch (...) {
-        // The declarations below make the table column by column instead.
+        // The declarations that follow make the table column by column instead.
     }
+    return true;
 }
-
-}  // namespace
 
 namespace {
 

@@ -67,6 +67,17 @@ struct Primario {
 };
 bool DeclararColumnas(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas,
                       const Primario& primario);
+// Any other index of a table by its name and columns.
+using Indice = Primario;
+
+// Makes a table the file lacks in one step: its columns (those of several declarations
+// that follow, in their order), the primary index and the other, non-unique indexes
+// its generator asks for next, each over the columns it names that the table has. The
+// declarations and index requests that follow then find everything made as asked. A
+// table the file has is left alone; a failure leaves the work to those declarations.
+// Returns whether the table was missing.
+bool CrearTablaEntera(cls_Db_Control& db, std::string_view tabla, std::span<const Columna> columnas,
+                      const Primario* primario = nullptr, std::span<const Indice> indices = {});
 
 // --- removals that never lose rows ------------------------------------------------------
 // Drops a table the schema no longer declares. A table that still holds rows is kept

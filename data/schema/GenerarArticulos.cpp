@@ -1,6 +1,10 @@
 // Generators of the article tables: the articles table with its bottle definitions and
 // loyalty counters, article codes, types and components, order and visibility per
 // terminal, and the families.
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
 #include "data/schema/Generadores.h"
@@ -218,6 +222,18 @@ bool Generar_Articulos_Botellas(cls_Db_Control& db) { return DeclararColumnas(db
 bool Generar_Contadores(cls_Db_Control& db) { return DeclararColumnas(db, "Contadores", kContadores); }
 
 bool Generar_Articulos(cls_Db_Control& db) {
+    {
+        // A new table is made whole, with the indexes asked for below.
+        std::vector<Columna> todas(std::begin(kArticulos), std::end(kArticulos));
+        todas.insert(todas.end(), std::begin(kArticulosTipos), std::end(kArticulosTipos));
+        constexpr std::string_view clave[] = {"Nombre", "Id_Articulo"};
+        constexpr std::string_view n1[] = {"Nombre1", "Id_Articulo"}, n2[] = {"Nombre2", "Id_Articulo"},
+                                   n3[] = {"Nombre3", "Id_Articulo"}, n4[] = {"Nombre4", "Id_Articulo"},
+                                   id[] = {"Id_Articulo"};
+        const Primario primario{"IXN", clave};
+        const Indice indices[] = {{"IXN1", n1}, {"IXN2", n2}, {"IXN3", n3}, {"IXN4", n4}, {"IXIDA", id}};
+        CrearTablaEntera(db, "Articulos", todas, &primario, indices);
+    }
     bool ok = DeclararColumnas(db, "Articulos", kArticulos);
     ok = db.BorrarCampo("Articulos", "id_Familia") && ok;
     ok = db.CrearIndice("Articulos", "IXN", true, {"Nombre", "Id_Articulo"}) && ok;

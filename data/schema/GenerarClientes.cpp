@@ -254,7 +254,9 @@ constexpr const char* kBotellasMas1 = "SELECT Botellas.Numero + 1 AS Numero FROM
 }  // namespace
 
 bool Generar_Pedidos(cls_Db_Control& db, std::string_view tabla) {
-    bool ok = DeclararColumnas(db, tabla, kPedidos);
+    // A new table is made with its primary index at once (nothing to set aside yet).
+    constexpr std::string_view clave[] = {"Id_Pedido"};
+    bool ok = DeclararColumnas(db, tabla, kPedidos, Primario{"IXPedido2", clave});
     // Repeated order numbers stand in the way of the primary key. The extra rows are
     // moved aside (table "<name>_Duplicados") and logged, never deleted.
     ok = IndiceUnicoApartandoDuplicados(db, tabla, "IXPedido2", true, {"Id_Pedido"}) && ok;

@@ -2,6 +2,9 @@
 // dispenser and modifier tables of the master database (and their few tables in the
 // open-tables and routing databases).
 #include <ctime>
+#include <initializer_list>
+#include <span>
+#include <vector>
 
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
@@ -341,6 +344,15 @@ constexpr Columna kDosificadores_articulos[] = {
     {"Seleccionado", kBoolean, N(0)},
 };
 
+// The columns of several declarations of one table, in their order, so that a new table
+// is made whole in one step.
+std::vector<Columna> Juntas(std::initializer_list<std::span<const Columna>> grupos) {
+    std::vector<Columna> todas;
+    for (auto g : grupos)
+        for (const auto& c : g) todas.push_back(c);
+    return todas;
+}
+
 // The current date or time as the text of a default ("yyyy/mm/dd", "hh:mm:ss").
 std::string Ahora(const char* formato) {
     std::time_t t = std::time(nullptr);
@@ -397,6 +409,7 @@ bool Generar_Agentes_Tipos(cls_Db_Control& db) {
 }
 
 bool Generar_Agentes(cls_Db_Control& db) {
+    CrearTablaEntera(db, "Agentes", Juntas({kAgentes, kAgentesResto}));
     bool ok = DeclararColumnas(db, "Agentes", kAgentes);
     db.ExecuteSQL("update Agentes Set Tarjeta=Codigo where '' & tarjeta like ''");
     ok = DeclararColumnas(db, "Agentes", kAgentesResto) && ok;
@@ -404,11 +417,13 @@ bool Generar_Agentes(cls_Db_Control& db) {
 }
 
 bool Generar_TCamarero(cls_Db_Control& db, bool autonumerico) {
+    const Columna id[] = {autonumerico ? Columna{"Id_Camarero", kLong, N(0), kAuto} : Columna{"Id_Camarero", kLong, N(1)}};
+    const bool nueva = CrearTablaEntera(db, "TCamarero", Juntas({id, kTCamarero, kTCamareroPermisos}));
     bool ok = autonumerico ? db.Generar("TCamarero", "Id_Camarero", kLong, vb::Variant::Long(0), kAuto)
                            : db.Generar("TCamarero", "Id_Camarero", kLong, vb::Variant::Long(1), 0);
     ok = DeclararColumnas(db, "TCamarero", kTCamarero) && ok;
     // The permissions arrive once, all granted; later changes are never overwritten.
-    if (!db.ExisteCampo("TCamarero", "Permisos1")) {
+    if (nueva || !db.ExisteCampo("TCamarero", "Permisos1")) {
         ok = DeclararColumnas(db, "TCamarero", kTCamareroPermisos) && ok;
         db.ExecuteSQL(std::string("Update TCamarero set Permisos1=-1") + " , Permisos2=-1,Permisos3=-1,Permisos4=-1 ");
     }
@@ -442,6 +457,8 @@ bool Generar_TProveedor(cls_Db_Control& db) { return DeclararColumnas(db, "TProv
 // --- modifiers and recommendations ---------------------------------------------------------
 
 bool Generar_AditivosPorFamilia(cls_Db_Control& db, bool autonumerico) {
+    const Columna id[] = {{"Id_Aditivo", kLong, N(0), autonumerico ? kAuto : 0}};
+    CrearTablaEntera(db, "AditivosPorFamilia", Juntas({id, kAditivosPorFamilia}));
     bool ok = db.Generar("AditivosPorFamilia", "Id_Aditivo", kLong, vb::Variant::Long(0), autonumerico ? kAuto : 0);
     return DeclararColumnas(db, "AditivosPorFamilia", kAditivosPorFamilia) && ok;
 }
@@ -457,6 +474,8 @@ bool Generar_ArticulosRecomendaciones(cls_Db_Control& db) {
     return DeclararColumnas(db, "ArticulosRecomendaciones", kArticulosRecomendaciones);
 }
 bool Generar_FamiliasDeAditivos(cls_Db_Control& db, bool autonumerico) {
+    const Columna id[] = {{"Id_Familia_Aditivos", kLong, N(0), autonumerico ? kAuto : 0}};
+    CrearTablaEntera(db, "FamiliasDeAditivos", Juntas({id, kFamiliasDeAditivos}));
     bool ok = db.Generar("FamiliasDeAditivos", "Id_Familia_Aditivos", kLong, vb::Variant::Long(0), autonumerico ? kAuto : 0);
     return DeclararColumnas(db, "FamiliasDeAditivos", kFamiliasDeAditivos) && ok;
 }
@@ -479,6 +498,7 @@ bool Generar_Dosificadores_articulos(cls_Db_Control& db) {
     };
     const std::string fecha = momento("Fecha", "%Y/%m/%d"), hora = momento("Hora", "%H:%M:%S");
     const Columna cabecera[] = {{"ID", kLong, N(0), kAuto}, {"Fecha", kDate, S(fecha.c_str())}, {"Hora", kDate, S(hora.c_str())}};
+    CrearTablaEntera(db, "Dosificadores_articulos", Juntas({cabecera, kDosificadores_articulos}));
     bool ok = DeclararColumnas(db, "Dosificadores_articulos", cabecera);
     return DeclararColumnas(db, "Dosificadores_articulos", kDosificadores_articulos) && ok;
 }

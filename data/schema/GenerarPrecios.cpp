@@ -1,4 +1,8 @@
 // Generators of the prices, rates and offers tables.
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
 #include "data/schema/Generadores.h"
@@ -56,6 +60,16 @@ constexpr Columna kTarifas[] = {
 }  // namespace
 
 bool Generar_T_Precios(cls_Db_Control& db) {
+    {
+        // A new table is made whole, with the indexes asked for below.
+        std::vector<Columna> todas(std::begin(kT_Precios), std::end(kT_Precios));
+        todas.insert(todas.end(), std::begin(kT_PreciosTallaColor), std::end(kT_PreciosTallaColor));
+        constexpr std::string_view tu[] = {"Turno", "Id_Articulo", "posicion", "Id_Talla", "Id_Color", "Id_Familia"},
+                                   ia[] = {"Id_Articulo", "Turno", "posicion", "Id_Talla", "Id_Color", "Id_Familia"},
+                                   fa[] = {"Id_Familia"};
+        const Indice indices[] = {{"IxTuIdITICIF", tu}, {"IxIaTuItIc", ia}, {"IxIf", fa}};
+        CrearTablaEntera(db, "T_Precios", todas, nullptr, indices);
+    }
     bool ok = DeclararColumnas(db, "T_Precios", kT_Precios);
     ok = db.Generar("Teclado", "Precio_Medio_Almacenes", kLong, vb::Variant(false)) && ok;
     ok = DeclararColumnas(db, "T_Precios", kT_PreciosTallaColor) && ok;

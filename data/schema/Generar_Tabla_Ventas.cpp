@@ -177,6 +177,12 @@ constexpr Columna kColumnasDespuesDeIndices[] = {
     {"gtin_expire", kText, E},
 };
 
+constexpr std::string_view kIxTicSubFa[] = {"Ticket", "SubTipo", "familia"};
+constexpr std::string_view kIxTicPluAlbFdp[] = {"Ticket", "CodPLU", "Tipo_Albaran", "Forma_De_pago"};
+constexpr std::string_view kIxTicAlb[] = {"IDD_Enlace"};
+constexpr Indice kIndices[] = {
+    {"idx_Tic_Sub_fa", kIxTicSubFa}, {"idx_Tic_PLU_ALBFDP", kIxTicPluAlbFdp}, {"idx_Tic_alb", kIxTicAlb}};
+
 }  // namespace
 
 bool Generar_Tabla_Ventas(cls_Db_Control& db, std::string_view tabla, bool con_id_venta,
@@ -186,11 +192,13 @@ bool Generar_Tabla_Ventas(cls_Db_Control& db, std::string_view tabla, bool con_i
     columnas.reserve(1 + std::size(kColumnasAntesDeIndices) + std::size(kColumnasDespuesDeIndices) + adicionales.size());
     if (con_id_venta) columnas.push_back({"Id_Venta", kLong, N(0), kAuto});
     for (const auto& c : kColumnasAntesDeIndices) columnas.push_back(c);
-    // A new table is made whole in one step, the columns declared after the indexes
-    // included: adding a column rewrites the file's schema, once per column.
+    // A new table is made whole in one step, the columns declared after the indexes and
+    // the indexes included: adding a column rewrites the file's schema, once per column,
+    // and adding an index reads the table's catalogue again.
     if (!db.TAbla(tabla)) {
         for (const auto& c : kColumnasDespuesDeIndices) columnas.push_back(c);
         for (const auto& c : adicionales) columnas.push_back(c);
+        CrearTablaEntera(db, tabla, columnas, nullptr, kIndices);
     }
     ok = DeclararColumnas(db, tabla, columnas) && ok;
     // Tables of older layouts may carry Tipo_Factura, the former name of Tipo_Facturado.
@@ -201,11 +209,10 @@ bool Generar_Tabla_Ventas(cls_Db_Control& db, std::string_view tabla, bool con_i
         db.CambiaCampo(tabla, "Tipo_Factura", "Tipo_Facturado", false);
     } catch (...) {
     }
-    if (db.ExisteCampo(tabla, "Tipo_Factura"))
+    if (db.CAmpo(db.TAbla(tabla), "Tipo_Factura"))
         db.ExecuteSQL("UPDATE " + std::string(tabla) + " SET Tipo_Facturado = True WHERE Tipo_Factura = True");
-    ok = db.CrearIndice(tabla, "idx_Tic_Sub_fa", false, {"Ticket", "SubTipo", "familia"}) && ok;
-    ok = db.CrearIndice(tabla, "idx_Tic_PLU_ALBFDP", false, {"Ticket", "CodPLU", "Tipo_Albaran", "Forma_De_pago"}) && ok;
-    ok = db.CrearIndice(tabla, "idx_Tic_alb", false, {"IDD_Enlace"}) && ok;
+    for (const auto& ix : kIndices)
+        ok = db.CrearIndice(tabla, ix.nombre, false, std::vector<std::string>(ix.campos.begin(), ix.campos.end())) && ok;
     ok = DeclararColumnas(db, tabla, kColumnasDespuesDeIndices) && ok;
     if (!adicionales.empty()) ok = DeclararColumnas(db, tabla, adicionales) && ok;
     // Documents are stored beside the lines they belong to, in every database that

@@ -72,6 +72,10 @@ void QuitarCampo(cls_Db_Control& db, std::string_view tabla, std::string_view ca
 }
 
 bool MarcaFamilias(cls_Db_Control& db, std::string_view tabla) {
+    constexpr Columna familia[] = {{"Id_Familia", kLong, N(0)}};
+    constexpr std::string_view campos[] = {"Id_Familia"};
+    const Indice indices[] = {{"Indice", campos}};
+    CrearTablaEntera(db, tabla, familia, nullptr, indices);
     bool ok = db.Generar(tabla, "Id_Familia", kLong, vb::Variant(0));
     ok = db.CrearIndice(tabla, "Indice", false, {"Id_Familia"}) && ok;
     return ok;
@@ -81,9 +85,17 @@ bool MarcaFamilias(cls_Db_Control& db, std::string_view tabla) {
 
 constexpr std::string_view kClaveTecla[] = {"Id_Padre", "Posicion", "Id_Actual"};
 constexpr std::string_view kClaveArbol[] = {"Id_Familia", "Id_Actual"};
+constexpr std::string_view kIdActual[] = {"Id_Actual"};
+constexpr std::string_view kPrefijo[] = {"Prefijo"};
+constexpr std::string_view kPrefijoEx[] = {"Prefijo_EX"};
+// The indexes over the prefixes, asked for after the columns of the data tables.
+constexpr Indice kIndicesPrefijos[] = {{"Indice", kPrefijo}, {"Indice_EX", kPrefijoEx}};
 
 bool Generar_Tabla_Tactil(cls_Db_Control& db, std::string_view tabla) {
-    bool ok = DeclararColumnas(db, tabla, kTecla, {"IxIdPaPoIdAc", kClaveTecla});
+    const Primario clave{"IxIdPaPoIdAc", kClaveTecla};
+    const Indice otros[] = {{"IxIdAc", kIdActual}};
+    CrearTablaEntera(db, tabla, kTecla, &clave, otros);
+    bool ok = DeclararColumnas(db, tabla, kTecla, clave);
     QuitarCampo(db, tabla, "Datos");
     QuitarCampo(db, tabla, "id_icono");
     ok = db.CrearIndice(tabla, "IxIdPaPoIdAc", true, {"Id_Padre", "Posicion", "Id_Actual"}) && ok;
@@ -103,6 +115,7 @@ bool Generar_Familias_NO_Reprogramar_Tactil(cls_Db_Control& db) {
 }
 
 bool Generar_DatosExtra(cls_Db_Control& db) {
+    CrearTablaEntera(db, "DatosExtra", kDatosExtra, nullptr, kIndicesPrefijos);
     bool ok = DeclararColumnas(db, "DatosExtra", kDatosExtra);
     ok = db.CrearIndice("DatosExtra", "Indice", false, {"Prefijo"}) && ok;
     ok = db.CrearIndice("DatosExtra", "Indice_EX", false, {"Prefijo_EX"}) && ok;
@@ -117,6 +130,7 @@ bool Generar_Datos_Tactil(cls_Db_Control& db) {
         db.CambiaCampo("Datos", "Id_Actual", "Prefijo", true);
     } catch (...) {
     }
+    CrearTablaEntera(db, "Datos", kDatos, nullptr, kIndicesPrefijos);
     bool ok = DeclararColumnas(db, "Datos", kDatos);
     ok = db.CrearIndice("Datos", "Indice", false, {"Prefijo"}) && ok;
     ok = db.CrearIndice("Datos", "Indice_EX", false, {"Prefijo_EX"}) && ok;

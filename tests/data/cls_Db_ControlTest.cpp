@@ -178,6 +178,19 @@ TEST_F(Esquema, GenerarCreaAnadeYRellenaNulos) {
     EXPECT_TRUE(db->Generar("Art", "Nombre", 10, vb::Variant(""), 0, false, 40));
     auto rs = db->OpenRSDAO("SELECT count(*) FROM Art WHERE Stock = 0 AND Nombre = ''");
     EXPECT_EQ(vb::CLng(rs->Value(0)), 2);
+    // Nulls of existing columns are filled when declared again, also in the only row of
+    // a table, written inside a transaction not yet committed.
+    {
+        auto ws = jet::DBEngine::Default().Workspaces(0);
+        ws->BeginTrans();
+        db->ExecuteSQL("Delete From Art");
+        db->ExecuteSQL("Insert Into Art (Id, Stock, Nombre) Values (3, Null, Null)");
+        EXPECT_TRUE(db->Generar("Art", "Stock", 4, vb::Variant(0)));
+        EXPECT_TRUE(db->Generar("Art", "Nombre", 10, vb::Variant(""), 0, false, 40));
+        ws->CommitTrans();
+        auto llenas = db->OpenRSDAO("SELECT count(*) FROM Art WHERE Id = 3 AND Stock = 0 AND Nombre = ''");
+        EXPECT_EQ(vb::CLng(llenas->Value(0)), 1);
+    }
     // Declared again: nothing changes, still True.
     EXPECT_TRUE(db->Generar("Art", "Nombre", 10, vb::Variant(""), 0, false, 40));
     EXPECT_EQ(db->CAmpo(db->TAbla("Art"), "Nombre")->Size(), 40);

@@ -296,9 +296,27 @@ TEST_F(TablasPropias, TablaHechaEnteraIgualQueColumnaAColumna) {
                           {"Mesas", Generar_Mesas, "IDD", "COUNTER"},
                           {"Clientes", Generar_Clientes, "Id_Cliente", "LONG"},
                           {"Articulos", Generar_Articulos, "Id_Articulo", "LONG"},
-                          {"TurnosEspeciales", Generar_TurnosEspeciales, "id", "COUNTER"}};
+                          {"TurnosEspeciales", Generar_TurnosEspeciales, "id", "COUNTER"},
+                          // Made with its indexes, the columns declared after them included.
+                          {"VentaDia", [](cls_Db_Control& db) { return Mod_Generar_Bases_Tablas::Generar_Tabla_Ventas(db, "VentaDia", true); },
+                           "Id_Venta", "COUNTER"},
+                          {"Pedidos", [](cls_Db_Control& db) { return Generar_Pedidos(db, "Pedidos"); }, "Cliente_ACT", "BIT"},
+                          // Declared in several groups, the key column first.
+                          {"TCamarero", [](cls_Db_Control& db) { return Generar_TCamarero(db, true); }, "Id_Camarero", "COUNTER"},
+                          {"TCamarero", [](cls_Db_Control& db) { return Generar_TCamarero(db, false); }, "Id_Camarero", "LONG"},
+                          {"Agentes", Generar_Agentes, "Id_Agente", "LONG"},
+                          {"Articulos_Familias_Reprogramar_Tactil", Mod_Generar_Bases_Tablas::Generar_Familias_Reprogramar_Tactil,
+                           "Id_Familia", "LONG"},
+                          {"DatosExtra", Mod_Generar_Bases_Tablas::Generar_DatosExtra, "ForeColor", "LONG"},
+                          {"Datos", Mod_Generar_Bases_Tablas::Generar_Datos_Tactil, "Prefijo", "TEXT(50)"},
+                          {"AditivosPorFamilia", [](cls_Db_Control& db) { return Generar_AditivosPorFamilia(db, true); },
+                           "Id_Aditivo", "COUNTER"},
+                          {"FamiliasDeAditivos", [](cls_Db_Control& db) { return Generar_FamiliasDeAditivos(db, false); },
+                           "Id_Familia_Aditivos", "LONG"}};
+    int n = 0;
     for (const auto& c : casos) {
-        const std::string entera = std::string(c.tabla) + "_entera.mdb", columnas = std::string(c.tabla) + "_columnas.mdb";
+        const std::string caso = std::string(c.tabla) + std::to_string(n++);
+        const std::string entera = caso + "_entera.mdb", columnas = caso + "_columnas.mdb";
         Correr(entera, c.generador);
         Abrir(columnas);
         Ejecutar(columnas, std::string("CREATE TABLE ") + c.tabla + " (" + c.primera + " " + c.tipo + ")");
