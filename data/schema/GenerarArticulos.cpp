@@ -273,8 +273,19 @@ void Cargar_Variables_Codigos(cls_Db_Control& db) {
 }
 
 bool Generar_Articulos_Codigos(cls_Db_Control& db) {
+    {
+        // New tables are made whole, with the indexes asked for below.
+        constexpr std::string_view clave[] = {"Id_Articulo", "Id_Talla", "Id_Color", "Codigo", "Id_Variable"};
+        constexpr std::string_view articulo[] = {"Id_Articulo"}, codigo[] = {"Codigo"},
+                                   codigo_articulo[] = {"Codigo", "Id_Articulo"};
+        const Primario primario{"IxArItIcCo", clave};
+        const Indice indices[] = {
+            {"Id_Articulo", articulo}, {"Codigo", codigo}, {"IXC", codigo_articulo}, {"IXIA", articulo}};
+        CrearTablaEntera(db, "Articulos_Codigos", kArticulos_Codigos, &primario, indices);
+    }
     bool ok = DeclararColumnas(db, "Articulos_Codigos", kArticulos_Codigos);
-    ok = DeclararColumnas(db, "Articulos_Codigos_Variables", kArticulos_Codigos_Variables) && ok;
+    constexpr std::string_view nombre[] = {"Nombre"};
+    ok = DeclararColumnas(db, "Articulos_Codigos_Variables", kArticulos_Codigos_Variables, Primario{"IxAr", nombre}) && ok;
     ok = db.CrearIndice("Articulos_Codigos_Variables", "IxAr", true, {"Nombre"}) && ok;
     try {
         Cargar_Variables_Codigos(db);
@@ -333,6 +344,15 @@ bool Generar_Articulos_Familias_Grupos(cls_Db_Control& db) {
 }
 
 bool Generar_Articulos_Familias_Nombres(cls_Db_Control& db) {
+    {
+        // A new table is made whole, with the indexes asked for below.
+        constexpr std::string_view clave[] = {"Nombre", "Id_Familia"};
+        constexpr std::string_view no[] = {"Nombre"}, n1[] = {"Nombre1"}, n2[] = {"Nombre2"}, n3[] = {"Nombre3"},
+                                   n4[] = {"Nombre4"}, fa[] = {"Id_Familia"};
+        const Primario primario{"IXF", clave};
+        const Indice indices[] = {{"IxNo", no}, {"IxN1", n1}, {"IxN2", n2}, {"IxN3", n3}, {"IxN4", n4}, {"IxFa", fa}};
+        CrearTablaEntera(db, "Articulos_Familias_Nombres", kArticulos_Familias_Nombres, &primario, indices);
+    }
     bool ok = DeclararColumnas(db, "Articulos_Familias_Nombres", kArticulos_Familias_Nombres);
     db.CampoAutonumerico("Articulos_Familias_Nombres", "Id_Familia");
     ok = db.CrearIndice("Articulos_Familias_Nombres", "IXF", true, {"Nombre", "Id_Familia"}) && ok;

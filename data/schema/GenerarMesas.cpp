@@ -1,5 +1,7 @@
 // Generators of the open-tables tables: the lines of open tickets, their state rows
 // and the small tables about tables.
+#include <string_view>
+
 #include "data/cls_Db_Control.h"
 #include "data/schema/Esquema.h"
 #include "data/schema/Generadores.h"
@@ -190,6 +192,14 @@ constexpr Columna kTurnosEspeciales[] = {
 }  // namespace
 
 bool Generar_Mesas(cls_Db_Control& db) {
+    {
+        // A new table is made whole, with the indexes asked for below.
+        constexpr std::string_view principal[] = {"Numero", "sid", "IDD"}, idd[] = {"IDD"},
+                                   enlace[] = {"IDD_Enlace", "IDD"}, impreso[] = {"Numero", "Impreso"};
+        const Primario primario{"Principal", principal};
+        const Indice indices[] = {{"IDD", idd}, {"IDD_Enlace", enlace}, {"Impreso", impreso}};
+        CrearTablaEntera(db, "Mesas", kMesas, &primario, indices);
+    }
     const bool ok = DeclararColumnas(db, "Mesas", kMesas);
     // The index requests do not count: the result reflects the columns only.
     db.CrearIndice("Mesas", "Principal", true, {"Numero", "sid", "IDD"});
