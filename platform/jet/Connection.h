@@ -104,6 +104,27 @@ public:
     virtual bool OnNetworkFileSystem() const = 0;
     virtual void SetBusyTimeout(int milliseconds) = 0;
 
+    // Transactions over several files. Each file commits on its own; so that a process
+    // dying between two files' commits cannot leave one file with its part and another
+    // without, each written file keeps, inside the transaction, what undoes it, and a
+    // CommitRecord says whether the whole transaction committed. A file opened with undo
+    // rows of a transaction its record does not hold is put back as it was.
+    //
+    // While on, every row the open transaction changes is noted (file, table, row, what it
+    // held before). Turning it off forgets the notes.
+    virtual void NoteChanges(bool on) = 0;
+    // How many files (its own and attached ones) the noted changes touch; -1 when the
+    // transaction grew too large to undo.
+    virtual int NotedFiles() const = 0;
+    // Writes into each touched file, inside the open transaction, what undoes the noted
+    // changes, under txid and the record that will hold it once every file committed.
+    virtual void WriteUndo(std::string_view txid, const std::filesystem::path& record) = 0;
+    // After this connection committed and another file of the transaction could not: puts
+    // back every file this connection reaches as txid found it.
+    virtual void Undo(std::string_view txid) = 0;
+    // txid committed everywhere: its undo rows go.
+    virtual void ForgetUndo(std::string_view txid) = 0;
+
     // Changes whenever the layer changes, or undoes, what it knows of the schema through
     // this connection (its catalogue of Jet types and rules); a Note records it, so
     // that a description made before such a change is not used after it.
@@ -120,6 +141,25 @@ private:
 // 3343 when it is no database, 3050 when another process holds it exclusively.
 std::shared_ptr<Connection> OpenSqliteConnection(const std::filesystem::path& file,
                                                  const ConnectionOptions& options);
+
+// The file that says which transactions over several files committed: a transaction is
+// written into it, under its write lock, before any of its files commits, and that write
+// commits after all of them. Anyone finding a transaction's undo rows and not the
+// transaction here, once the lock is free, knows it never committed everywhere.
+class CommitRecord {
+public:
+    virtual ~CommitRecord() = default;
+    virtual const std::filesystem::path& File() const = 0;
+    // Takes the record's write lock (waiting out others) and writes txid, uncommitted.
+    virtual void Begin(std::string_view txid) = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+    // Drops txid once no file keeps undo rows of it.
+    virtual void Forget(std::string_view txid) = 0;
+};
+
+// The commit record of the files in folder, made there when missing.
+std::unique_ptr<CommitRecord> OpenCommitRecord(const std::filesystem::path& folder, int busy_timeout_ms);
 
 // Whether path (a file or a folder) lives on NFS, SMB or CIFS.
 bool IsOnNetworkFileSystem(const std::filesystem::path& path);

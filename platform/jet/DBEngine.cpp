@@ -6,6 +6,7 @@
 #include "platform/jet/Connection.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetErrors.h"
+#include "platform/jet/Values.h"
 #include "platform/os/Paths.h"
 #include "platform/vb/VbError.h"
 
@@ -123,33 +124,73 @@ void Workspace::BeginTrans() {
     m_level = level;
 }
 
-// Committing a transaction over several files. SQLite commits each file on its own, so
-// the commits are ordered to leave as little as possible between the first and the last:
-// files the transaction did not write are committed first (nothing of theirs can be
-// lost); then every written file has what it changed written out to its log before any
-// of them commits, so a full or failing disk is found while all can still be rolled back;
-// then the written files commit, each by appending a short commit record. If one of
-// those last commits fails, or the process dies among them, the files committed before
-// it keep their part: that window is what remains (see docs/ARCHITECTURE.md).
+// Committing a transaction over several files. SQLite commits each file on its own; what
+// makes the set all or nothing is an undo journal (see Connection.h):
+//  1. the transaction is written, uncommitted, into the commit record of the first written
+//     file's folder, whose write lock is then held to the end;
+//  2. every written file gets, inside the transaction, the rows that undo it;
+//  3. every written file's changes go to disk, uncommitted, so a full or failing disk shows
+//     while all can still be rolled back;
+//  4. the files commit one by one: those the transaction did not write, then the others;
+//  5. the record commits: from here on the transaction stands;
+//  6. the undo rows go, and then the record's line.
+// A file failing at step 4 rolls back the rest and undoes the files committed before it.
+// A process dying anywhere before step 5 leaves undo rows that the next open of each file
+// applies, as the record does not hold the transaction; after step 5 they are dropped.
+// Files whose only change was to the schema cannot be undone: they commit with the files
+// the transaction did not write (a schema change inside such a transaction stays).
 void Workspace::CommitTrans() {
     if (m_level == 0) Raise(err::kCommitWithoutBegin);
     const int level = m_level;
     auto dbs = Sessions();
+    std::size_t undoable_files = 0;
+    bool undoable = level == 1;
     if (level == 1) {
-        std::stable_partition(dbs.begin(), dbs.end(), [](const DatabaseRef& db) { return !db->WroteInTransaction(); });
+        // Undoable writers last; the files written without undo rows commit first.
+        std::stable_partition(dbs.begin(), dbs.end(), [](const DatabaseRef& db) {
+            return !db->WroteInTransaction() || db->Conn().NotedFiles() == 0;
+        });
+        for (const auto& db : dbs) {
+            if (!db->WroteInTransaction()) continue;
+            const int files = db->Conn().NotedFiles();
+            if (files < 0) undoable = false;
+            undoable_files += static_cast<std::size_t>(std::max(files, 0));
+        }
     }
-    const auto first_writer = std::find_if(dbs.begin(), dbs.end(),
-                                           [](const DatabaseRef& db) { return db->WroteInTransaction(); });
+    const auto first_writer = std::find_if(dbs.begin(), dbs.end(), [](const DatabaseRef& db) {
+        return db->WroteInTransaction() && db->Conn().NotedFiles() != 0;
+    });
+    const std::size_t first_undoable = static_cast<std::size_t>(first_writer - dbs.begin());
+    const bool journaled = undoable && undoable_files > 1;
+
+    std::unique_ptr<CommitRecord> record;
+    std::string txid;
     std::size_t done = 0;
     try {
+        if (journaled) {
+            txid = NewGuidText();
+            record = OpenCommitRecord((*first_writer)->Conn().File().parent_path(), m_engine.BusyTimeoutMs());
+            record->Begin(txid);
+            for (auto it = first_writer; it != dbs.end(); ++it) (*it)->Conn().WriteUndo(txid, record->File());
+        }
         if (level == 1 && dbs.end() - first_writer > 1) {
             for (auto it = first_writer; it != dbs.end(); ++it) (*it)->Conn().FlushWrites();
         }
         for (; done < dbs.size(); ++done) dbs[done]->CommitLevel(level);
+        if (record) record->Commit();
     } catch (...) {
+        if (record) record->Rollback();
         for (std::size_t i = done; i < dbs.size(); ++i) {
             try {
                 dbs[i]->RollbackLevel(level);
+            } catch (...) {
+            }
+        }
+        // The files that committed before the failure are put back. Should that fail
+        // too, their undo rows stay, and the next open of each file puts it back.
+        for (std::size_t i = first_undoable; journaled && i < done; ++i) {
+            try {
+                dbs[i]->Conn().Undo(txid);
             } catch (...) {
             }
         }
@@ -157,6 +198,24 @@ void Workspace::CommitTrans() {
         throw;
     }
     m_level = level - 1;
+    if (journaled) {
+        // The transaction stands; what is left is housekeeping, and what fails of it is
+        // finished by the next open of the file.
+        bool forgotten = true;
+        for (auto it = first_writer; it != dbs.end(); ++it) {
+            try {
+                (*it)->Conn().ForgetUndo(txid);
+            } catch (const vb::VbError&) {
+                forgotten = false;
+            }
+        }
+        if (forgotten) {
+            try {
+                record->Forget(txid);
+            } catch (const vb::VbError&) {
+            }
+        }
+    }
 }
 
 void Workspace::Rollback() {

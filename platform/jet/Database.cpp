@@ -589,6 +589,9 @@ void Database::BeginLevel(int level) {
             Conn().Exec("ROLLBACK");
             throw;
         }
+        // What the transaction changes is noted, so that it can be undone here should
+        // another of its files fail to commit after this one did.
+        Conn().NoteChanges(true);
     } else {
         Conn().Exec("SAVEPOINT tlr_trans_" + std::to_string(level));
     }
@@ -601,6 +604,7 @@ bool Database::WroteInTransaction() const {
 void Database::CommitLevel(int level) {
     if (level == 1) {
         Conn().Exec("COMMIT");
+        Conn().NoteChanges(false);
     } else {
         Conn().Exec("RELEASE tlr_trans_" + std::to_string(level));
     }
@@ -610,6 +614,7 @@ void Database::RollbackLevel(int level) {
     if (!m_connection) return;
     if (level == 1) {
         if (m_connection->InTransaction()) m_connection->Exec("ROLLBACK");
+        m_connection->NoteChanges(false);
     } else {
         const std::string name = "tlr_trans_" + std::to_string(level);
         m_connection->Exec("ROLLBACK TO " + name + "; RELEASE " + name);

@@ -17,6 +17,8 @@
 #include "platform/jet/JetErrors.h"
 #include "platform/jet/JetSql.h"
 #include "platform/jet/Values.h"
+#include "platform/jet/sqlite/SqliteErrors.h"
+#include "platform/jet/sqlite/UndoJournal.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/OleDate.h"
 
@@ -536,7 +538,10 @@ public:
         }
     }
 
-    ~SqliteConnection() override { m_handle->Close(); }
+    ~SqliteConnection() override {
+        m_undo.Note(nullptr);
+        m_handle->Close();
+    }
 
     std::unique_ptr<Statement> Prepare(std::string_view sql) override {
         return std::unique_ptr<Statement>(m_handle->Take(m_handle, sql));
@@ -579,7 +584,18 @@ public:
     const std::filesystem::path& File() const override { return m_file; }
     bool ReadOnly() const override { return m_read_only; }
     bool OnNetworkFileSystem() const override { return m_network; }
-    void SetBusyTimeout(int milliseconds) override { sqlite3_busy_timeout(m_db, milliseconds < 0 ? 0 : milliseconds); }
+    void SetBusyTimeout(int milliseconds) override {
+        m_busy_timeout_ms = milliseconds < 0 ? 0 : milliseconds;
+        sqlite3_busy_timeout(m_db, m_busy_timeout_ms);
+    }
+
+    void NoteChanges(bool on) override { m_undo.Note(on ? m_db : nullptr); }
+    int NotedFiles() const override { return m_undo.Files(); }
+    void WriteUndo(std::string_view txid, const std::filesystem::path& record) override {
+        m_undo.Write(m_db, txid, record);
+    }
+    void Undo(std::string_view txid) override { UndoTransaction(m_db, txid); }
+    void ForgetUndo(std::string_view txid) override { ForgetTransaction(m_db, txid); }
 
 private:
     void Configure(const ConnectionOptions& options) {
@@ -629,6 +645,9 @@ private:
             }
         }
         Exec("PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=OFF");
+        // A transaction over several files that died half committed is put right before
+        // anyone reads this file's rows.
+        if (!options.read_only) SettleInterruptedTransactions(m_db, m_busy_timeout_ms);
     }
 
     std::shared_ptr<SqliteHandle> m_handle = std::make_shared<SqliteHandle>();
@@ -637,9 +656,13 @@ private:
     bool m_read_only = false;
     bool m_network = false;
     std::map<std::string, std::string> m_attached;
+    int m_busy_timeout_ms = 0;
+    UndoJournal m_undo;
 };
 
 }  // namespace
+
+void RaiseSqliteError(sqlite3* db, int code) { RaiseFrom(db, code); }
 
 std::shared_ptr<Connection> OpenSqliteConnection(const std::filesystem::path& file, const ConnectionOptions& options) {
     return std::make_shared<SqliteConnection>(file, options);
