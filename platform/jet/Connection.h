@@ -114,7 +114,7 @@ public:
     // held before). Turning it off forgets the notes.
     virtual void NoteChanges(bool on) = 0;
     // How many files (its own and attached ones) the noted changes touch; -1 when the
-    // transaction grew too large to undo.
+    // transaction grew too large to undo; 0 when it changed a schema, which is not undone.
     virtual int NotedFiles() const = 0;
     // Writes into each touched file, inside the open transaction, what undoes the noted
     // changes, under txid and the record that will hold it once every file committed.

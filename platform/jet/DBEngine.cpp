@@ -137,8 +137,8 @@ void Workspace::BeginTrans() {
 // A file failing at step 4 rolls back the rest and undoes the files committed before it.
 // A process dying anywhere before step 5 leaves undo rows that the next open of each file
 // applies, as the record does not hold the transaction; after step 5 they are dropped.
-// Files whose only change was to the schema cannot be undone: they commit with the files
-// the transaction did not write (a schema change inside such a transaction stays).
+// Files whose schema the transaction changed cannot be undone: they commit with the files
+// the transaction did not write (their part of such a transaction stays).
 void Workspace::CommitTrans() {
     if (m_level == 0) Raise(err::kCommitWithoutBegin);
     const int level = m_level;

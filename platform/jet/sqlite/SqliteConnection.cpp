@@ -158,6 +158,8 @@ public:
 
     // Changes of schema counted so far (see Authorize).
     std::uint64_t SchemaChanges() const { return m_schema; }
+    // Statements compiled so far that change a schema (rollbacks not counted).
+    std::uint64_t DdlStatements() const { return m_ddl; }
 
     void Close();
 
@@ -190,6 +192,7 @@ private:
         case SQLITE_DROP_VTABLE:
             handle->m_compiling_ddl = true;
             ++handle->m_schema;
+            ++handle->m_ddl;
             break;
         case SQLITE_TRANSACTION:
         case SQLITE_SAVEPOINT:
@@ -223,6 +226,7 @@ private:
     std::size_t m_idle = 0;
     std::uint64_t m_clock = 0;
     std::uint64_t m_schema = 0;
+    std::uint64_t m_ddl = 0;
     bool m_compiling_ddl = false;
 };
 
@@ -589,8 +593,15 @@ public:
         sqlite3_busy_timeout(m_db, m_busy_timeout_ms);
     }
 
-    void NoteChanges(bool on) override { m_undo.Note(on ? m_db : nullptr); }
-    int NotedFiles() const override { return m_undo.Files(); }
+    void NoteChanges(bool on) override {
+        m_undo.Note(on ? m_db : nullptr);
+        m_ddl_at_note = m_handle->DdlStatements();
+    }
+    // A transaction that changed a schema is not undone at all: putting back its rows
+    // (the catalogue's among them) without its tables would leave the two at odds.
+    int NotedFiles() const override {
+        return m_handle->DdlStatements() == m_ddl_at_note ? m_undo.Files() : 0;
+    }
     void WriteUndo(std::string_view txid, const std::filesystem::path& record) override {
         m_undo.Write(m_db, txid, record);
     }
@@ -658,6 +669,7 @@ private:
     std::map<std::string, std::string> m_attached;
     int m_busy_timeout_ms = 0;
     UndoJournal m_undo;
+    std::uint64_t m_ddl_at_note = 0;
 };
 
 }  // namespace

@@ -243,6 +243,33 @@ TEST_F(TransactionTest, AFileFailingToCommitAfterAnotherDidPutsTheOtherBack) {
     }
 }
 
+// A file whose schema the transaction changed is not put back: its rows could go back
+// without its tables, leaving the catalogue describing what is not there. It commits
+// first and keeps its part, table description included, when a later file fails.
+TEST_F(TransactionTest, AFileWhoseSchemaChangedKeepsItsPartWhenAnotherFailsToCommit) {
+    MakePair("schema");
+    OpenCommitRecord(m_dir / "schema", 1000).reset();
+    auto ws = m_engine.CreateWorkspace("caja");
+    auto a = ws->OpenDatabase(PathOf("schema/a.mdb"));
+    auto b = ws->OpenDatabase(PathOf("schema/b.mdb"));
+    ws->BeginTrans();
+    auto td = a->CreateTableDef("Cajas");
+    td->Fields().Append(td->CreateField("Importe", JetType::Currency));
+    a->TableDefs().Append(td);
+    a->Execute("INSERT INTO Cajas (Importe) VALUES (12.5)");
+    Sell(a, b);
+    g_failing_commit = "b.mdb-wal";
+    EXPECT_EQ(JetErrorOf([&] { ws->CommitTrans(); }), err::kDiskFull);
+    g_failing_commit.clear();
+    ws->Close();
+
+    DBEngine reader;
+    auto again = reader.OpenDatabase(PathOf("schema/a.mdb"));
+    EXPECT_EQ(Rows(again), kAfterA);
+    EXPECT_EQ(again->TableDefs().Item("Cajas")->Fields().Item("Importe")->Type(), JetType::Currency);
+    EXPECT_EQ(Rows(reader.OpenDatabase(PathOf("schema/b.mdb"))), "");
+}
+
 // The process dies right after one commit of a transaction over two files. Until the
 // commit record holds the transaction, the next open of each file puts it back; after,
 // the files keep it and their undo rows go. A row another terminal changed after the
