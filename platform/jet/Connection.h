@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,7 @@ public:
     virtual const ResultColumn& Column(int index) const = 0;   // 0-based
     virtual vb::Variant Value(int index) const = 0;             // 0-based, current row
     // The values of the current row from column first on, appended to row.
-    virtual void AppendRow(int first, std::vector<vb::Variant>& row) const {
+    virtual void AppendRow(int first, std::pmr::vector<vb::Variant>& row) const {
         for (int i = first; i < ColumnCount(); ++i) row.push_back(Value(i));
     }
     virtual std::int64_t Int64(int index) const = 0;

@@ -460,7 +460,7 @@ RecordsetRef Database::OpenRecordset(std::string_view source, RecordsetType type
             s.sql = "SELECT rowid AS tlr_rowid_, * FROM " + QuoteIdentifier(table->name);
             s.base_table = table->name;
             s.keyed = true;
-            return Recordset::Open(self, std::move(s), type, options);
+            return Recordset::Open(std::move(self), std::move(s), type, options);
         }
         if (auto text = m_catalogue->QueryText(*name)) {
             if (type == RecordsetType::Table) Raise(err::kInvalidOperation, *name);
@@ -474,7 +474,8 @@ RecordsetRef Database::OpenRecordset(std::string_view source, RecordsetType type
         s.name = *name;
         s.sql = t.sql;
         s.column_types = t.column_types;
-        return Recordset::Open(self, std::move(s), type == RecordsetType::Default ? RecordsetType::Dynaset : type,
+        return Recordset::Open(std::move(self), std::move(s),
+                               type == RecordsetType::Default ? RecordsetType::Dynaset : type,
                                options);
     }
     if (type == RecordsetType::Table) Raise(err::kInvalidOperation, std::string(source));
@@ -484,7 +485,8 @@ RecordsetRef Database::OpenRecordset(std::string_view source, RecordsetType type
         Raise(err::kInvalidOperation, std::string(source));
     }
     if (!t.parameters.empty()) Raise(err::kTooFewParameters, "se esperaba " + std::to_string(t.parameters.size()));
-    return Recordset::Open(self, kept->source, type == RecordsetType::Default ? RecordsetType::Dynaset : type, options);
+    return Recordset::Open(std::move(self), kept->source,
+                           type == RecordsetType::Default ? RecordsetType::Dynaset : type, options);
 }
 
 jet::TableDefs& Database::TableDefs() {
@@ -528,32 +530,34 @@ QueryDefRef Database::CreateQueryDef(std::string_view name, std::string_view jet
 }
 
 int Database::RecordsetCount() const {
-    return static_cast<int>(std::count_if(m_recordsets.begin(), m_recordsets.end(), [](const auto& w) {
-        auto rs = w.lock();
-        return rs && rs->IsOpen();
-    }));
+    int count = 0;
+    for (const Recordset* rs = m_recordsets; rs; rs = rs->m_tracked_next) ++count;
+    return count;
 }
 
-void Database::Track(const RecordsetRef& rs) {
-    std::erase_if(m_recordsets, [](const auto& w) { return w.expired(); });
-    m_recordsets.push_back(rs);
+void Database::Track(Recordset& rs) {
+    rs.m_tracked_prev = nullptr;
+    rs.m_tracked_next = m_recordsets;
+    if (m_recordsets) m_recordsets->m_tracked_prev = &rs;
+    m_recordsets = &rs;
 }
 
-void Database::Untrack(const Recordset* rs) {
-    std::erase_if(m_recordsets, [rs](const auto& w) {
-        if (w.expired()) return true;  // a recordset being destroyed is one of these
-        auto p = w.lock();
-        return !p || p.get() == rs;
-    });
+void Database::Untrack(Recordset& rs) {
+    if (rs.m_tracked_prev) {
+        rs.m_tracked_prev->m_tracked_next = rs.m_tracked_next;
+    } else if (m_recordsets == &rs) {
+        m_recordsets = rs.m_tracked_next;
+    } else {
+        return;  // not linked
+    }
+    if (rs.m_tracked_next) rs.m_tracked_next->m_tracked_prev = rs.m_tracked_prev;
+    rs.m_tracked_prev = rs.m_tracked_next = nullptr;
 }
 
 void Database::Close() {
     if (!m_connection) return;
-    auto recordsets = m_recordsets;
-    for (auto& w : recordsets) {
-        if (auto rs = w.lock()) rs->Close();
-    }
-    m_recordsets.clear();
+    // Each Close takes the recordset off the list.
+    while (m_recordsets) m_recordsets->Close();
     m_tabledefs.reset();
     m_querydefs.reset();
     m_catalogue.reset();

@@ -80,8 +80,10 @@ public:
         ++m_context.generation;
         if (m_connection) m_connection->SchemaEpochChanged();
     }
-    void Track(const RecordsetRef& rs);
-    void Untrack(const Recordset* rs);
+    // The open recordsets are linked through themselves: opening and closing one, which
+    // a till does for every look-up, then costs no allocation and no search.
+    void Track(Recordset& rs);
+    void Untrack(Recordset& rs);
     // Joins the workspace's open transaction levels (called when opened inside one).
     void JoinTransaction(int level);
     void BeginLevel(int level);
@@ -111,7 +113,7 @@ private:
     sql::TranslateContext m_context;
     std::unique_ptr<jet::TableDefs> m_tabledefs;
     std::unique_ptr<jet::QueryDefs> m_querydefs;
-    std::vector<std::weak_ptr<Recordset>> m_recordsets;
+    Recordset* m_recordsets = nullptr;  // the first open one; each links to the next
     std::int64_t m_records_affected = 0;
     std::uint64_t m_writes_at_begin = 0;  // the connection's WriteCount at BEGIN
 

@@ -14,6 +14,73 @@
 namespace jet {
 namespace {
 
+// A till opens and closes a recordset for every look-up: the memory of the last few is
+// kept, per thread, for the next ones instead of going back to the heap each time.
+// Under AddressSanitizer every block goes back at once, so that a use after the end of a
+// recordset is still caught.
+template <std::size_t Size>
+class BlockCache {
+public:
+    BlockCache() = default;
+    BlockCache(const BlockCache&) = delete;
+    BlockCache& operator=(const BlockCache&) = delete;
+    ~BlockCache() {
+        while (m_count > 0) ::operator delete(m_blocks[--m_count]);
+    }
+    void* Take() { return m_count > 0 ? m_blocks[--m_count] : ::operator new(Size); }
+    void Give(void* block) {
+#if defined(__SANITIZE_ADDRESS__)
+        ::operator delete(block);
+#else
+        if (m_count < kKept) {
+            m_blocks[m_count++] = block;
+        } else {
+            ::operator delete(block);
+        }
+#endif
+    }
+
+private:
+    static constexpr int kKept = 8;
+    void* m_blocks[kKept] = {};
+    int m_count = 0;
+};
+
+template <class T>
+struct RecycledAllocator {
+    using value_type = T;
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+    RecycledAllocator() = default;
+    template <class U>
+    RecycledAllocator(const RecycledAllocator<U>&) {}  // NOLINT(google-explicit-constructor): rebinding
+
+    static BlockCache<sizeof(T)>& Cache() {
+        static thread_local BlockCache<sizeof(T)> cache;
+        return cache;
+    }
+    T* allocate(std::size_t n) {
+        if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
+        return static_cast<T*>(Cache().Take());
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n != 1) {
+            ::operator delete(p);
+        } else {
+            Cache().Give(p);
+        }
+    }
+    template <class U>
+    bool operator==(const RecycledAllocator<U>&) const {
+        return true;
+    }
+};
+
+template <class... Args>
+RecordsetRef NewRecordset(Args&&... args) {
+    return std::allocate_shared<Recordset>(RecycledAllocator<Recordset>(), std::forward<Args>(args)...);
+}
+
 // Keys read when a dynaset opens; the rest come when a move needs them, so a large
 // table opens at once.
 constexpr std::size_t kFirstPage = 100;
@@ -147,9 +214,8 @@ void BindAll(Statement& st, const std::vector<vb::Variant>& values) {
 
 }  // namespace
 
-Recordset::Recordset(const DatabaseRef& db, std::shared_ptr<const RecordsetSource> source, RecordsetType type,
-                     int options)
-    : m_db(db), m_source(std::move(source)), m_type(type), m_options(options) {
+Recordset::Recordset(DatabaseRef db, std::shared_ptr<const RecordsetSource> source, RecordsetType type, int options)
+    : m_db(std::move(db)), m_source(std::move(source)), m_type(type), m_options(options), m_rows(&m_rows_memory) {
     static const auto no_columns = std::make_shared<const std::vector<Column>>();
     m_columns = no_columns;
     if (m_type == RecordsetType::ForwardOnly || (m_options & option::kForwardOnly)) m_type = RecordsetType::Snapshot;
@@ -157,18 +223,18 @@ Recordset::Recordset(const DatabaseRef& db, std::shared_ptr<const RecordsetSourc
 }
 
 Recordset::~Recordset() {
-    if (m_db) m_db->Untrack(this);
+    if (m_db) m_db->Untrack(*this);
 }
 
-RecordsetRef Recordset::Open(const DatabaseRef& db, RecordsetSource source, RecordsetType type, int options) {
-    return Open(db, std::make_shared<const RecordsetSource>(std::move(source)), type, options);
+RecordsetRef Recordset::Open(DatabaseRef db, RecordsetSource source, RecordsetType type, int options) {
+    return Open(std::move(db), std::make_shared<const RecordsetSource>(std::move(source)), type, options);
 }
 
-RecordsetRef Recordset::Open(const DatabaseRef& db, std::shared_ptr<const RecordsetSource> source, RecordsetType type,
+RecordsetRef Recordset::Open(DatabaseRef db, std::shared_ptr<const RecordsetSource> source, RecordsetType type,
                              int options) {
-    auto rs = std::make_shared<Recordset>(db, std::move(source), type, options);
+    auto rs = NewRecordset(std::move(db), std::move(source), type, options);
     rs->Load();
-    db->Track(rs);
+    rs->m_db->Track(*rs);
     return rs;
 }
 
@@ -293,21 +359,8 @@ void Recordset::DescribeColumns(Statement& st, int first) {
     st.Note(std::move(d));
 }
 
+// Reads a recordset just made, or one that ForgetRows emptied.
 void Recordset::Load() {
-    m_keys.clear();
-    m_rows.clear();
-    m_row_count = 0;
-    m_keys_complete = false;
-    m_position = -1;
-    m_current_valid = false;
-    m_current_deleted = false;
-    m_edit_mode = jet::EditMode::None;
-    m_fetch.reset();
-    m_fetch_table.reset();
-    m_statements.clear();
-    m_hole = false;
-    m_accessed = 0;
-
     if (!m_source->keyed && m_type == RecordsetType::Dynaset && !(m_options & option::kReadOnly)) {
         auto keyed = std::make_shared<RecordsetSource>(*m_source);
         if (AddRowKey(*m_db, *keyed)) m_source = std::move(keyed);
@@ -1138,12 +1191,29 @@ void Recordset::Requery() {
         TableMove(0);
         return;
     }
+    ForgetRows();
     Load();
+}
+
+void Recordset::ForgetRows() {
+    m_keys.clear();
+    m_rows.clear();
+    m_row_count = 0;
+    m_keys_complete = false;
+    m_position = -1;
+    m_current_valid = false;
+    m_current_deleted = false;
+    m_edit_mode = jet::EditMode::None;
+    m_fetch.reset();
+    m_fetch_table.reset();
+    m_statements.clear();
+    m_hole = false;
+    m_accessed = 0;
 }
 
 RecordsetRef Recordset::Clone() {
     CheckOpen();
-    auto rs = std::make_shared<Recordset>(m_db, m_source, m_type, m_options);
+    auto rs = NewRecordset(m_db, m_source, m_type, m_options);
     rs->m_columns = m_columns;
     rs->m_keys = m_keys;
     rs->m_rows = m_rows;
@@ -1155,7 +1225,7 @@ RecordsetRef Recordset::Clone() {
     // A clone starts without a current record, as DAO's does.
     rs->m_position = -1;
     rs->m_table_bof = rs->m_table_eof = true;
-    m_db->Track(rs);
+    m_db->Track(*rs);
     return rs;
 }
 
@@ -1203,7 +1273,7 @@ void Recordset::Close() {
     m_fields_ready = false;
     auto db = std::move(m_db);
     m_db = nullptr;
-    db->Untrack(this);
+    db->Untrack(*this);
 }
 
 }  // namespace jet

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,7 @@
 #include "platform/jet/Catalogue.h"
 #include "platform/jet/Connection.h"
 #include "platform/jet/Forward.h"
+#include "platform/jet/InlineFirstResource.h"
 #include "platform/jet/TableDef.h"
 #include "platform/vb/Variant.h"
 
@@ -51,14 +53,14 @@ struct RecordsetSource {
 class Recordset : public std::enable_shared_from_this<Recordset> {
 public:
     // source is shared, never changed in place: the same text opened again shares it.
-    Recordset(const DatabaseRef& db, std::shared_ptr<const RecordsetSource> source, RecordsetType type, int options);
+    Recordset(DatabaseRef db, std::shared_ptr<const RecordsetSource> source, RecordsetType type, int options);
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
     ~Recordset();
 
     // Opens a recordset; the constructor alone does not read.
-    static RecordsetRef Open(const DatabaseRef& db, RecordsetSource source, RecordsetType type, int options);
-    static RecordsetRef Open(const DatabaseRef& db, std::shared_ptr<const RecordsetSource> source, RecordsetType type,
+    static RecordsetRef Open(DatabaseRef db, RecordsetSource source, RecordsetType type, int options);
+    static RecordsetRef Open(DatabaseRef db, std::shared_ptr<const RecordsetSource> source, RecordsetType type,
                              int options);
     static RecordsetRef OpenTable(const DatabaseRef& db, const TableInfo& table, int options);
 
@@ -147,6 +149,8 @@ public:
     const RecordsetSource& Source() const { return *m_source; }
 
 private:
+    friend class Database;  // links the open recordsets through m_tracked_*
+
     struct Column {
         ColumnInfo info;
         std::string origin;  // the column's name in the base table; empty when not updatable
@@ -155,6 +159,7 @@ private:
     struct Description;
 
     void Load();
+    void ForgetRows();  // back to the state of a recordset just made, for Load
     void DescribeColumns(Statement& statement, int first);
     void LoadKeys(std::size_t wanted);
     void CheckOpen() const;
@@ -197,6 +202,8 @@ private:
     std::string IndexLeavesOut() const;
 
     DatabaseRef m_db;
+    Recordset* m_tracked_prev = nullptr;
+    Recordset* m_tracked_next = nullptr;
     std::shared_ptr<const RecordsetSource> m_source;
     RecordsetType m_type;
     int m_options = 0;
@@ -207,7 +214,9 @@ private:
 
     // dynaset/snapshot
     std::vector<std::int64_t> m_keys;             // dynaset: row ids in query order
-    std::vector<vb::Variant> m_rows;              // rows held (HoldsRows), one after another
+    // Rows held (HoldsRows), one after another; a few values fit in the recordset itself.
+    InlineFirstResource<8 * sizeof(vb::Variant)> m_rows_memory;
+    std::pmr::vector<vb::Variant> m_rows;  // over m_rows_memory
     std::size_t m_row_count = 0;
     bool m_keys_complete = false;
     std::int64_t m_position = -1;                 // -1 before the first, Count() after the last

@@ -313,7 +313,7 @@ public:
     }
 
     // A snapshot's rows are read this way: each value is made in its place in the row.
-    void AppendRow(int first, std::vector<vb::Variant>& row) const override {
+    void AppendRow(int first, std::pmr::vector<vb::Variant>& row) const override {
         CheckOpen();
         const int n = sqlite3_column_count(m_stmt);
         for (int i = first; i < n; ++i) ReadColumn(i, [&row](auto v) -> void { row.emplace_back(v); });

@@ -308,5 +308,35 @@ TEST_F(RecordsetTest, DatabaseStaysOpenWhileARecordsetHoldsIt) {
     EXPECT_TRUE(weak.expired());
 }
 
+// Recordsets opened and let go in any order: the database counts those still open and
+// closes every one of them when it closes, whichever were released before.
+TEST_F(RecordsetTest, ADatabaseKnowsAndClosesTheRecordsetsStillOpen) {
+    std::vector<std::pair<std::string, double>> rows;
+    for (int i = 1; i <= 40; ++i) rows.emplace_back("Art" + std::to_string(i), i);
+    auto db = MakeArticulos("a.mdb", rows);
+    auto first = db->OpenRecordset("SELECT Nombre FROM Articulos WHERE ID = 1", RecordsetType::Snapshot);
+    auto middle = db->OpenRecordset("Articulos", RecordsetType::Dynaset);
+    // Many rows of many fields: more than a recordset holds without going to the heap.
+    auto all = db->OpenRecordset("SELECT * FROM Articulos ORDER BY ID", RecordsetType::Snapshot);
+    auto clone = all->Clone();
+    EXPECT_EQ(db->RecordsetCount(), 4);
+    middle.reset();
+    EXPECT_EQ(db->RecordsetCount(), 3);
+    first->Close();
+    EXPECT_EQ(db->RecordsetCount(), 2);
+    all->MoveLast();
+    EXPECT_EQ(all->Value("Nombre").AsString(), "Art40");
+    clone->MoveFirst();
+    clone->Move(19);
+    EXPECT_EQ(clone->Value("Nombre").AsString(), "Art20");
+    all->Requery();
+    EXPECT_EQ(all->Value("Nombre").AsString(), "Art1");
+    db->Close();
+    EXPECT_EQ(db->RecordsetCount(), 0);
+    for (const auto& rs : {all, clone, first}) {
+        EXPECT_EQ(JetErrorOf([&] { rs->Value("Nombre"); }), err::kObjectInvalidOrNotSet);
+    }
+}
+
 }  // namespace
 }  // namespace jet::testing

@@ -25,7 +25,7 @@ TEST_F(StoredValuesTest, ARowTakenWholeHoldsWhatEachColumnReadsAlone) {
         "INSERT INTO v VALUES (NULL, -2147483648, 4294967296, 2.5, 'Caña ñ', '', x'00ff41')");
     auto st = conn->Prepare("SELECT 1, a, b, c, d, e, f, g FROM v");
     ASSERT_TRUE(st->Step());
-    std::vector<vb::Variant> row;
+    std::pmr::vector<vb::Variant> row;
     st->AppendRow(1, row);
     ASSERT_EQ(row.size(), 7u);
     for (int i = 1; i < 8; ++i) {
