@@ -24,15 +24,18 @@ public:
     BlockCache() = default;
     BlockCache(const BlockCache&) = delete;
     BlockCache& operator=(const BlockCache&) = delete;
+    // A recordset kept in a static object can end after its thread's cache: the blocks
+    // then go straight back to the heap.
     ~BlockCache() {
         while (m_count > 0) ::operator delete(m_blocks[--m_count]);
+        m_gone = true;
     }
     void* Take() { return m_count > 0 ? m_blocks[--m_count] : ::operator new(Size); }
     void Give(void* block) {
 #if defined(__SANITIZE_ADDRESS__)
         ::operator delete(block);
 #else
-        if (m_count < kKept) {
+        if (m_count < kKept && !m_gone) {
             m_blocks[m_count++] = block;
         } else {
             ::operator delete(block);
@@ -44,6 +47,7 @@ private:
     static constexpr int kKept = 8;
     void* m_blocks[kKept] = {};
     int m_count = 0;
+    bool m_gone = false;
 };
 
 template <class T>
