@@ -267,18 +267,7 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
         {"Hoja", "B2", "n", "1"},      {"Hoja", "A3", "s", "pan"},             {"Hoja", "B3", "n", "1.5"},
         {"Hoja", "A4", nullptr, ""},   {"Hoja", "B4", "n", "2"},               {"Hoja", "A5", nullptr, ""},
     };
-    for (const auto& e : celdas) {
-        SCOPED_TRACE(std::string(e.hoja) + "!" + e.ref);
-        const auto* celda = libro.Celda(e.hoja, e.ref);
-        if (!e.tipo) {
-            EXPECT_FALSE(celda);
-            continue;
-        }
-        ASSERT_TRUE(celda);
-        EXPECT_EQ(celda->tipo, e.tipo);
-        if (std::string(e.tipo) == "n") EXPECT_EQ(std::stod(celda->valor), std::stod(e.valor));
-        else EXPECT_EQ(celda->valor, e.valor);
-    }
+    for (const auto& e : celdas) ComprobarCelda(libro, e.hoja, e.ref, e.tipo, e.valor);
     // The date is still shown as a date; the red number format was a number's.
     EXPECT_NE(libro.Celda("Datos", "C1")->formato.find("yyyy"), std::string::npos);
     EXPECT_EQ(libro.Celda("Datos", "E1")->formato.find("y"), std::string::npos);

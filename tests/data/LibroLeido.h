@@ -43,6 +43,25 @@ struct LibroLeido {
     }
 };
 
+// Checks the cell hoja!ref: of kind tipo holding valor (numbers compared as numbers), or
+// no cell at all when tipo is nullptr.
+inline void ComprobarCelda(const LibroLeido& libro, const std::string& hoja, const std::string& ref,
+                           const char* tipo, const std::string& valor) {
+    SCOPED_TRACE(hoja + "!" + ref);
+    const auto* celda = libro.Celda(hoja, ref);
+    if (!tipo) {
+        EXPECT_FALSE(celda);
+        return;
+    }
+    ASSERT_TRUE(celda);
+    EXPECT_EQ(celda->tipo, tipo);
+    if (std::string(tipo) == "n") {
+        EXPECT_EQ(std::stod(celda->valor), std::stod(valor));
+    } else {
+        EXPECT_EQ(celda->valor, valor);
+    }
+}
+
 inline std::string ComillasShell(const std::string& texto) {
     std::string out = "'";
     for (char c : texto) out += c == '\'' ? std::string("'\\''") : std::string(1, c);

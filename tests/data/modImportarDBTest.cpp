@@ -332,18 +332,7 @@ TEST_F(ImportarDB, RecordsetALibro) {
             {"E2", "n", "-1"},                {"A3", nullptr, ""}, {"B3", "n", "-2"}, {"C3", nullptr, ""},
             {"E3", "n", "0"},                 {"F3", nullptr, ""},
         };
-        for (const auto& e : celdas) {
-            SCOPED_TRACE(e.ref);
-            const auto* celda = libro.Celda(h, e.ref);
-            if (!e.tipo) {
-                EXPECT_FALSE(celda);
-                continue;
-            }
-            ASSERT_TRUE(celda);
-            EXPECT_EQ(celda->tipo, e.tipo);
-            if (std::string(e.tipo) == "n") EXPECT_EQ(std::stod(celda->valor), std::stod(e.valor));
-            else EXPECT_EQ(celda->valor, e.valor);
-        }
+        for (const auto& e : celdas) ComprobarCelda(libro, h, e.ref, e.tipo, e.valor);
         const auto* alta = libro.Celda(h, "F2");
         ASSERT_TRUE(alta);
         EXPECT_EQ(alta->tipo, "n");

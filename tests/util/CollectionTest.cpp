@@ -5,6 +5,7 @@
 #include "CarpetaPrueba.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/VbError.h"
+#include "tests/platform/vb/ErrorNumber.h"
 #include "util/CollEx.h"
 #include "util/modGFArch.h"
 
@@ -12,14 +13,7 @@ namespace {
 
 using vb::Variant;
 
-int NumeroDeError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+constexpr auto& NumeroDeError = vbtest::ErrorOf;
 
 struct Caja : vb::Object {
     int n = 0;

@@ -4,7 +4,7 @@
 
 #include "platform/jet/Connection.h"
 #include "platform/jet/JetErrors.h"
-#include "platform/jet/sqlite/SqliteErrors.h"
+#include "platform/jet/sqlite/RawStatement.h"
 #include "platform/vb/VbError.h"
 #include "platform/jet/sqlite/UndoJournal.h"
 
@@ -44,21 +44,13 @@ public:
 
     bool Open() const { return m_db != nullptr; }
 
-    void Exec(const char* sql) {
-        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) RaiseSqliteError(m_db, rc);
-    }
+    void Exec(const char* sql) { ExecRaw(m_db, sql); }
 
     // Runs sql with txid bound; true when it gave a row.
     bool Run(const char* sql, std::string_view txid) {
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
-        if (rc != SQLITE_OK) RaiseSqliteError(m_db, rc);
-        sqlite3_bind_text(st, 1, txid.data(), static_cast<int>(txid.size()), SQLITE_TRANSIENT);
-        rc = sqlite3_step(st);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) RaiseSqliteError(m_db, rc);
-        return rc == SQLITE_ROW;
+        RawStatement st(m_db, sql);
+        st.Text(1, txid);
+        return st.Step();
     }
 
     bool Holds(std::string_view txid) { return Run("SELECT 1 FROM Committed WHERE TxId=?1", txid); }

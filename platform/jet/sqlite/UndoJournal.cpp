@@ -9,53 +9,13 @@
 
 #include "platform/jet/Connection.h"
 #include "platform/jet/JetErrors.h"
-#include "platform/jet/sqlite/SqliteErrors.h"
+#include "platform/jet/sqlite/RawStatement.h"
 #include "platform/vb/VbError.h"
 
 namespace jet {
 namespace {
 
 constexpr const char* kUndoTable = "MSysTlrUndo";
-
-// ---------------------------------------------------------------- raw statements
-
-class Stmt {
-public:
-    Stmt(sqlite3* db, const std::string& sql) : m_db(db) {
-        const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_st, nullptr);
-        if (rc != SQLITE_OK) RaiseSqliteError(db, rc);
-    }
-    ~Stmt() { sqlite3_finalize(m_st); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-
-    sqlite3_stmt* get() const { return m_st; }
-    bool Step() {
-        const int rc = sqlite3_step(m_st);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        const int code = sqlite3_extended_errcode(m_db);
-        sqlite3_reset(m_st);
-        RaiseSqliteError(m_db, code);
-    }
-    void Reset() {
-        sqlite3_reset(m_st);
-        sqlite3_clear_bindings(m_st);
-    }
-    void Text(int i, std::string_view s) {
-        sqlite3_bind_text(m_st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    }
-    void Int(int i, std::int64_t v) { sqlite3_bind_int64(m_st, i, v); }
-
-private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_st = nullptr;
-};
-
-void Exec(sqlite3* db, const std::string& sql) {
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) RaiseSqliteError(db, rc);
-}
 
 std::string Qualified(std::string_view schema, std::string_view table) {
     return QuoteIdentifier(schema) + "." + QuoteIdentifier(table);
@@ -153,7 +113,7 @@ struct Shape {
 
 Shape ShapeOf(sqlite3* db, std::string_view schema, std::string_view table) {
     Shape shape;
-    Stmt info(db, "PRAGMA " + QuoteIdentifier(schema) + ".table_info(" + QuoteIdentifier(table) + ")");
+    RawStatement info(db, "PRAGMA " + QuoteIdentifier(schema) + ".table_info(" + QuoteIdentifier(table) + ")");
     int keys = 0;
     bool integer_key = false;
     while (info.Step()) {
@@ -175,7 +135,7 @@ std::string ColumnList(const Shape& shape, std::size_t n) {
 }
 
 bool HasUndoTable(sqlite3* db, std::string_view schema) {
-    Stmt probe(db, "SELECT count(*) FROM " + QuoteIdentifier(schema) + ".sqlite_master WHERE name='" +
+    RawStatement probe(db, "SELECT count(*) FROM " + QuoteIdentifier(schema) + ".sqlite_master WHERE name='" +
                        std::string(kUndoTable) + "'");
     return probe.Step() && sqlite3_column_int(probe.get(), 0) > 0;
 }
@@ -183,7 +143,7 @@ bool HasUndoTable(sqlite3* db, std::string_view schema) {
 // The files reachable from db: its own and the attached ones.
 std::vector<std::string> Schemas(sqlite3* db) {
     std::vector<std::string> out;
-    Stmt list(db, "PRAGMA database_list");
+    RawStatement list(db, "PRAGMA database_list");
     while (list.Step()) {
         const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1));
         if (name != "temp") out.push_back(name);
@@ -208,13 +168,19 @@ private:
     int m_was = 1;
 };
 
+void DropUndo(sqlite3* db, const std::string& schema, std::string_view txid) {
+    RawStatement drop(db, "DELETE FROM " + Qualified(schema, kUndoTable) + " WHERE TxId=?1");
+    drop.Text(1, txid);
+    drop.Step();
+}
+
 // Puts back, in one file, each row txid changed that still holds what txid left in it,
 // latest change first, and drops txid's undo rows there. A row another terminal changed
 // since is left as it is; so is one that cannot go back (its key taken meanwhile).
 void ApplyUndo(sqlite3* db, const std::string& schema, std::string_view txid) {
     TriggersOff off(db);
-    Stmt rows(db, "SELECT TableName, RowId, Before, AfterColumns, AfterHash FROM " + Qualified(schema, kUndoTable) +
-                      " WHERE TxId=?1 ORDER BY Seq DESC");
+    RawStatement rows(db, "SELECT TableName, RowId, Before, AfterColumns, AfterHash FROM " +
+                              Qualified(schema, kUndoTable) + " WHERE TxId=?1 ORDER BY Seq DESC");
     rows.Text(1, txid);
     std::unordered_map<std::string, Shape> shapes;
     while (rows.Step()) {
@@ -234,8 +200,8 @@ void ApplyUndo(sqlite3* db, const std::string& schema, std::string_view txid) {
         if (shape.columns.empty() || after_columns > shape.columns.size()) continue;  // table gone or narrowed
         const std::string target = Qualified(schema, table);
 
-        Stmt now(db, "SELECT " + ColumnList(shape, std::max<std::size_t>(after_columns, 1)) + " FROM " + target +
-                         " WHERE rowid=?1");
+        RawStatement now(db, "SELECT " + ColumnList(shape, std::max<std::size_t>(after_columns, 1)) + " FROM " +
+                                 target + " WHERE rowid=?1");
         now.Int(1, rowid);
         const bool present = now.Step();
         const bool as_left = left_row ? present && HashOf(ImageOfRow(now.get(), static_cast<int>(after_columns))) ==
@@ -245,7 +211,7 @@ void ApplyUndo(sqlite3* db, const std::string& schema, std::string_view txid) {
         try {
             if (!existed) {
                 if (present) {
-                    Stmt del(db, "DELETE FROM " + target + " WHERE rowid=?1");
+                    RawStatement del(db, "DELETE FROM " + target + " WHERE rowid=?1");
                     del.Int(1, rowid);
                     del.Step();
                 }
@@ -268,7 +234,7 @@ void ApplyUndo(sqlite3* db, const std::string& schema, std::string_view txid) {
                           : "INSERT INTO " + target + " (rowid, " + ColumnList(shape, n) + ") VALUES (?1, " + values +
                                 ")";
             }
-            Stmt put(db, sql);
+            RawStatement put(db, sql);
             put.Int(1, rowid);
             BindImage(put.get(), 2, before);
             put.Step();
@@ -281,15 +247,7 @@ void ApplyUndo(sqlite3* db, const std::string& schema, std::string_view txid) {
             }
         }
     }
-    Stmt drop(db, "DELETE FROM " + Qualified(schema, kUndoTable) + " WHERE TxId=?1");
-    drop.Text(1, txid);
-    drop.Step();
-}
-
-void DropUndo(sqlite3* db, const std::string& schema, std::string_view txid) {
-    Stmt drop(db, "DELETE FROM " + Qualified(schema, kUndoTable) + " WHERE TxId=?1");
-    drop.Text(1, txid);
-    drop.Step();
+    DropUndo(db, schema, txid);
 }
 
 // Runs work in a transaction of its own, unless db already is in one.
@@ -299,10 +257,10 @@ void InTransaction(sqlite3* db, Work&& work) {
         work();
         return;
     }
-    Exec(db, "BEGIN IMMEDIATE");
+    ExecRaw(db, "BEGIN IMMEDIATE");
     try {
         work();
-        Exec(db, "COMMIT");
+        ExecRaw(db, "COMMIT");
     } catch (...) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -409,7 +367,7 @@ void UndoJournal::Write(sqlite3* db, std::string_view txid, const std::filesyste
                            [](const Noted& a, const Noted& b) { return a.table == b.table && a.rowid == b.rowid; }),
                rows.end());
 
-    std::unordered_map<std::string, std::unique_ptr<Stmt>> inserts;  // per file
+    std::unordered_map<std::string, std::unique_ptr<RawStatement>> inserts;  // per file
     const std::string record_text = record.string();
     std::size_t i = 0;
     while (i < rows.size()) {
@@ -417,13 +375,13 @@ void UndoJournal::Write(sqlite3* db, std::string_view txid, const std::filesyste
         auto ins = inserts.find(schema);
         if (ins == inserts.end()) {
             if (!HasUndoTable(db, schema)) {
-                Exec(db, "CREATE TABLE " + Qualified(schema, kUndoTable) +
+                ExecRaw(db, "CREATE TABLE " + Qualified(schema, kUndoTable) +
                              " (TxId TEXT NOT NULL, Record TEXT NOT NULL, Seq INTEGER NOT NULL, TableName TEXT NOT "
                              "NULL, RowId INTEGER NOT NULL, Before BLOB, AfterColumns INTEGER NOT NULL, AfterHash "
                              "INTEGER)");
             }
             ins = inserts
-                      .emplace(schema, std::make_unique<Stmt>(
+                      .emplace(schema, std::make_unique<RawStatement>(
                                            db, "INSERT INTO " + Qualified(schema, kUndoTable) +
                                                    " (TxId, Record, Seq, TableName, RowId, Before, AfterColumns, "
                                                    "AfterHash) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"))
@@ -431,13 +389,13 @@ void UndoJournal::Write(sqlite3* db, std::string_view txid, const std::filesyste
         }
         const Shape shape = ShapeOf(db, schema, table);
         const std::size_t columns = shape.columns.size();
-        Stmt now(db, "SELECT " + (columns ? ColumnList(shape, columns) : std::string("NULL")) + " FROM " +
+        RawStatement now(db, "SELECT " + (columns ? ColumnList(shape, columns) : std::string("NULL")) + " FROM " +
                          Qualified(schema, table) + " WHERE rowid=?1");
         const std::uint32_t this_table = rows[i].table;
         for (; i < rows.size() && rows[i].table == this_table; ++i) {
             const Noted& n = rows[i];
             now.Int(1, n.rowid);
-            Stmt& put = *ins->second;
+            RawStatement& put = *ins->second;
             put.Text(1, txid);
             put.Text(2, record_text);
             put.Int(3, n.order);
@@ -479,7 +437,7 @@ void SettleInterruptedTransactions(sqlite3* db, int busy_timeout_ms) {
         InTransaction(db, [&] {
             std::vector<std::pair<std::string, std::string>> pending;
             {
-                Stmt list(db, "SELECT DISTINCT TxId, Record FROM main." + std::string(kUndoTable));
+                RawStatement list(db, "SELECT DISTINCT TxId, Record FROM main." + std::string(kUndoTable));
                 while (list.Step()) {
                     pending.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0)),
                                          reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1)));

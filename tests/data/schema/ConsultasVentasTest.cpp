@@ -33,6 +33,17 @@ protected:
         Ejecutar("CREATE TABLE Ventas (Familia TEXT(50), PrecioTotal CURRENCY, IVA CURRENCY, Fecha DATETIME, "
                  "Tipo_Venta BIT)");
     }
+    // The tax queries over invoice 12 (a drink at 21 % and two meals at 10 %) and invoice
+    // 13 (a drink at 21 %).
+    void IvaDeDosFacturas() {
+        ASSERT_TRUE(Mod_Generar_Bases_Tablas::Generar_Tabla_Ventas(*db, "VentaDia", true));
+        TablaVentas();
+        ASSERT_TRUE(Crear_QRY_IVA_Subtotales(*db));
+        const std::string columnas = "Factura, Familia, PrecioTotal, IVA, PrecioUnitario, Cantidad";
+        Venta(columnas, "'12', 'BEBIDAS', 12.1, 21, 12.1, 1");
+        Venta(columnas, "'12', 'COMIDA', 11, 10, 5.5, 2");
+        Venta(columnas, "'13', 'BEBIDAS', 24.2, 21, 24.2, 1");
+    }
     static std::vector<std::string> Ordenadas(std::vector<std::string> v) {
         std::sort(v.begin(), v.end());
         return v;
@@ -91,12 +102,7 @@ TEST_F(ConsultasVentas, MovimientosDaUnaFilaPorSucesoConLaOperacionQueLoNombra) 
 }
 
 TEST_F(ConsultasVentas, DesgloseDeIvaPorFacturaEnCrucesConLaMascaraDeLaGeneracion) {
-    ASSERT_TRUE(Mod_Generar_Bases_Tablas::Generar_Tabla_Ventas(*db, "VentaDia", true));
-    TablaVentas();
-    ASSERT_TRUE(Crear_QRY_IVA_Subtotales(*db));
-    Venta("Factura, Familia, PrecioTotal, IVA, PrecioUnitario, Cantidad", "'12', 'BEBIDAS', 12.1, 21, 12.1, 1");
-    Venta("Factura, Familia, PrecioTotal, IVA, PrecioUnitario, Cantidad", "'12', 'COMIDA', 11, 10, 5.5, 2");
-    Venta("Factura, Familia, PrecioTotal, IVA, PrecioUnitario, Cantidad", "'13', 'BEBIDAS', 24.2, 21, 24.2, 1");
+    ASSERT_NO_FATAL_FAILURE(IvaDeDosFacturas());
 
     EXPECT_EQ(NombresCampos("iva_subtotales_trc_1"), (std::vector<std::string>{"Factura", "BEBIDAS", "COMIDA"}));
     EXPECT_EQ(Filas("iva_subtotales_trc_1"), (std::vector<std::string>{"000012|10,00|10,00", "000013|20,00|<null>"}));
@@ -125,12 +131,7 @@ TEST_F(ConsultasVentas, DesgloseDeIvaPorFacturaEnCrucesConLaMascaraDeLaGeneracio
 }
 
 TEST_F(ConsultasVentas, DesgloseDeIvaConTotalesDeLasFacturasPosterioresAUnNumero) {
-    ASSERT_TRUE(Mod_Generar_Bases_Tablas::Generar_Tabla_Ventas(*db, "VentaDia", true));
-    TablaVentas();
-    ASSERT_TRUE(Crear_QRY_IVA_Subtotales(*db));
-    Venta("Factura, Familia, PrecioTotal, IVA, PrecioUnitario, Cantidad", "'12', 'BEBIDAS', 12.1, 21, 12.1, 1");
-    Venta("Factura, Familia, PrecioTotal, IVA, PrecioUnitario, Cantidad", "'12', 'COMIDA', 11, 10, 5.5, 2");
-    Venta("Factura, Familia, PrecioTotal, IVA, PrecioUnitario, Cantidad", "'13', 'BEBIDAS', 24.2, 21, 24.2, 1");
+    ASSERT_NO_FATAL_FAILURE(IvaDeDosFacturas());
     // Every row of the crosstab (invoices 12 and 13) beside the totals of each invoice
     // numbered above Valor: invoice 12 totals 23,10 (3,10 of it tax), invoice 13 24,20
     // (4,20 of it tax); both leave 20,00 before tax.

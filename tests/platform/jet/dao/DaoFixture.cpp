@@ -43,13 +43,4 @@ DatabaseRef DaoTest::MakeArticulos(const std::string& file, const std::vector<st
     return db;
 }
 
-int JetErrorOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const vb::VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 }  // namespace jet::testing

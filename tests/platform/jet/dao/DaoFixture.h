@@ -13,6 +13,7 @@
 #include "platform/jet/TableDef.h"
 #include "platform/jet/Values.h"
 #include "platform/vb/VbError.h"
+#include "tests/platform/vb/ErrorNumber.h"
 
 namespace jet::testing {
 
@@ -31,6 +32,6 @@ protected:
 };
 
 // The Jet number of the error body raises; 0 when it raises nothing.
-int JetErrorOf(const std::function<void()>& body);
+inline constexpr auto& JetErrorOf = vbtest::ErrorOf;
 
 }  // namespace jet::testing

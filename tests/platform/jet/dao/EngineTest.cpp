@@ -23,6 +23,24 @@ protected:
         ix->Fields().Append(ix->CreateField(column));
         td->Indexes().Append(ix);
     }
+    // Compacting and copying refuse alike a source that is not there (3024) and a target
+    // that is (3204); a.mdb must exist.
+    void ExpectMissingSourceAndExistingTargetRefused(
+        const std::function<void(const std::string&, const std::string&)>& copy) {
+        struct Case {
+            const char* what;
+            std::string source, target;
+            int number;
+        };
+        const Case cases[] = {
+            {"missing source", PathOf("nada.mdb"), PathOf("b.mdb"), err::kFileNotFound},
+            {"target exists", PathOf("a.mdb"), PathOf("a.mdb"), err::kDatabaseExists},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(JetErrorOf([&] { copy(c.source, c.target); }), c.number);
+        }
+    }
 };
 
 TEST_F(EngineTest, OpeningRefusalsCarryJetNumbers) {
@@ -226,19 +244,8 @@ TEST_F(EngineTest, CompactWritesAWholeCopy) {
         AddIndex(db, "IxNombre", "Nombre", true);
         db->Execute("DELETE * FROM Articulos WHERE Nombre = 'Te'");
     }
-    struct Case {
-        const char* what;
-        std::string source, target;
-        int number;
-    };
-    const Case cases[] = {
-        {"missing source", PathOf("nada.mdb"), PathOf("b.mdb"), err::kFileNotFound},
-        {"target exists", PathOf("a.mdb"), PathOf("a.mdb"), err::kDatabaseExists},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(JetErrorOf([&] { m_engine.CompactDatabase(c.source, c.target); }), c.number);
-    }
+    ExpectMissingSourceAndExistingTargetRefused(
+        [&](const std::string& source, const std::string& target) { m_engine.CompactDatabase(source, target); });
     {
         DBEngine other;
         auto held = other.OpenDatabase(PathOf("a.mdb"), true);
@@ -266,19 +273,8 @@ TEST_F(EngineTest, CopyReadsAFileOtherTerminalsAreWriting) {
     ws->BeginTrans();
     writer->Execute("INSERT INTO Articulos (Nombre) VALUES ('pendiente')", option::kFailOnError);
 
-    struct Case {
-        const char* what;
-        std::string source, target;
-        int number;
-    };
-    const Case cases[] = {
-        {"missing source", PathOf("nada.mdb"), PathOf("b.mdb"), err::kFileNotFound},
-        {"target exists", PathOf("a.mdb"), PathOf("a.mdb"), err::kDatabaseExists},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(JetErrorOf([&] { m_engine.CopyDatabase(c.source, c.target); }), c.number);
-    }
+    ExpectMissingSourceAndExistingTargetRefused(
+        [&](const std::string& source, const std::string& target) { m_engine.CopyDatabase(source, target); });
     // The other terminal holds the write lock: a compaction may not run, a copy may.
     m_engine.BusyTimeoutMs(50);
     EXPECT_EQ(JetErrorOf([&] { m_engine.CompactDatabase(PathOf("a.mdb"), PathOf("b.mdb")); }), err::kCouldNotLock);

@@ -20,18 +20,12 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/OleDate.h"
 #include "platform/vb/VbError.h"
+#include "tests/platform/vb/ErrorNumber.h"
 
 namespace jet::sql::test {
 namespace {
 
-int JetErrorOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const vb::VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+constexpr auto& JetErrorOf = vbtest::ErrorOf;
 
 // The fields' names, then each row as "a|b|c" (Null as "Null").
 struct Result {
